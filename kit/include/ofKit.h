@@ -1,0 +1,220 @@
+// ofKit — the small application kit the demo is written against.
+//
+// A thin layer over freeglut, OpenGL and GLU: one window, one frame loop, keyboard events,
+// a millisecond clock, 2-D drawing with a transform stack, colour, bitmap text and number
+// formatting. Everything runs on one thread, inside the loop that ofRunApp() enters.
+//
+// A program uses it like this:
+//
+//     int main() {
+//         ofAppGlutWindow window;
+//         ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);   // opens the window
+//         ofRunApp(new MyApp);                            // never returns
+//     }
+//
+// Frame cycle, as ofRunApp() runs it:
+//   1. The clock is reset to zero, then app->setup() runs once, then app->update() once.
+//   2. Each pass of the loop handles pending window events (keys, resizes, repaints), then
+//      calls app->update() and asks for a redisplay.
+//   3. Each display: viewport set to the whole window, cleared to the background colour,
+//      transform reset to the pixel frame (ofSetupScreen), app->draw(), buffers swapped.
+//   4. Escape (after being passed to keyPressed) or closing the window ends the process with
+//      status 0; at exit app->exit() runs and the app is deleted.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---------------------------------------------------------------------------------------------
+// ofPoint — three single-precision floats. Every operation rounds each component to float.
+// ---------------------------------------------------------------------------------------------
+
+struct ofPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr ofPoint() = default;
+    constexpr ofPoint(float x, float y, float z = 0.0f) : x(x), y(y), z(z) {}
+
+    constexpr ofPoint operator+(const ofPoint& q) const { return {x + q.x, y + q.y, z + q.z}; }
+    constexpr ofPoint operator*(float s) const { return {x * s, y * s, z * s}; }
+
+    // Dividing by zero leaves the vector unchanged. A NaN divisor is not zero and divides.
+    constexpr ofPoint operator/(float s) const {
+        if (s == 0.0f) return *this;
+        return {x / s, y / s, z / s};
+    }
+
+    constexpr ofPoint& operator+=(const ofPoint& q) {
+        x += q.x;
+        y += q.y;
+        z += q.z;
+        return *this;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Application — derive from ofBaseApp and override the hooks you need; the rest do nothing.
+// ---------------------------------------------------------------------------------------------
+
+class ofBaseApp {
+public:
+    ofBaseApp() = default;
+    ofBaseApp(const ofBaseApp&) = delete;
+    ofBaseApp& operator=(const ofBaseApp&) = delete;
+    virtual ~ofBaseApp() = default;
+
+    virtual void setup() {}
+    virtual void update() {}
+    virtual void draw() {}
+    virtual void exit() {}
+
+    virtual void windowResized(int /*w*/, int /*h*/) {}
+
+    // Character keys arrive with their code 0-255; special keys (arrows, function keys) with
+    // GLUT's code | 256, e.g. OF_KEY_LEFT. A held key may repeat its press before its release.
+    virtual void keyPressed(int /*key*/) {}
+    virtual void keyReleased(int /*key*/) {}
+
+    // Mouse hooks start once the first frame has been drawn.
+    virtual void mouseMoved(int /*x*/, int /*y*/) {}
+    virtual void mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseReleased() {}
+
+    // The kit has no sound; these hooks exist for apps written against a kit that does.
+    virtual void audioReceived(float* /*input*/, int /*bufferSize*/, int /*channelCount*/) {}
+    virtual void audioRequested(float* /*output*/, int /*bufferSize*/, int /*channelCount*/) {}
+
+    // Last pointer position in window pixels, written by the kit.
+    int mouseX = 0;
+    int mouseY = 0;
+};
+
+enum ofKeyCode : int {
+    OF_KEY_ESC = 27,
+    OF_KEY_LEFT = 100 | 256,
+    OF_KEY_UP = 101 | 256,
+    OF_KEY_RIGHT = 102 | 256,
+    OF_KEY_DOWN = 103 | 256,
+};
+
+enum ofWindowMode : int {
+    OF_WINDOW = 0,
+    OF_FULLSCREEN = 1,
+    OF_GAME_MODE = 2,
+};
+
+// The GLUT window. Keep it alive for as long as the loop runs (a local of main() is).
+class ofAppGlutWindow {
+public:
+    ofAppGlutWindow() = default;
+    ofAppGlutWindow(const ofAppGlutWindow&) = delete;
+    ofAppGlutWindow& operator=(const ofAppGlutWindow&) = delete;
+};
+
+// Opens the window: RGBA, double-buffered, with depth and alpha, empty title. Applies the
+// graphic defaults: background (200, 200, 200), colour opaque white, no blending, no smoothing.
+void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int mode);
+
+// Runs the frame cycle with `app` (the kit takes ownership). Never returns.
+void ofRunApp(ofBaseApp* app);
+
+// Bounded runs, for tests and tools: ofStartApp() does everything ofRunApp() does before it
+// enters the loop (including setup() and the first update()); ofRunLoopPasses() then runs
+// `passes` passes of the loop and returns. Starting another app replaces the current one
+// (the old one is not deleted: its owner deletes it).
+void ofStartApp(ofBaseApp* app);
+void ofRunLoopPasses(int passes);
+
+// ---------------------------------------------------------------------------------------------
+// Time
+// ---------------------------------------------------------------------------------------------
+
+// Seconds since the kit reset its clock (right before setup), counted in whole milliseconds.
+float ofGetElapsedTimef();
+std::uint64_t ofGetElapsedTimeMillis();
+void ofResetElapsedTimeCounter();
+
+// Replaces the kit's millisecond source (a monotonic system clock) so that a test can drive
+// time by hand; nullptr restores the system clock. The source returns any millisecond count
+// that never decreases; the kit measures elapsed time from the reading taken at reset.
+using ofMillisecondClock = std::uint64_t (*)();
+void ofSetMillisecondClock(ofMillisecondClock clock);
+
+// ---------------------------------------------------------------------------------------------
+// Window and frame
+// ---------------------------------------------------------------------------------------------
+
+int ofGetWidth();   // client width in pixels; follows every resize
+int ofGetHeight();  // client height in pixels
+
+// The colour every frame is cleared to. Nothing is cleared by the call itself.
+void ofBackground(int r, int g, int b);
+
+// Ties buffer swaps to the display's refresh where the driver offers swap control
+// (GLX_EXT/MESA/SGI_swap_control); silently does nothing where it does not.
+void ofSetVerticalSync(bool sync);
+
+// Resets the transform to the pixel frame: origin at the top-left corner, x right, y down,
+// one unit per pixel. The kit does this before every draw().
+void ofSetupScreen();
+
+// ---------------------------------------------------------------------------------------------
+// Transform stack (multiplied into the current transform, as glTranslatef etc.)
+// ---------------------------------------------------------------------------------------------
+
+void ofPushMatrix();
+void ofPopMatrix();
+void ofTranslate(float x, float y, float z = 0.0f);
+void ofScale(float x, float y, float z = 1.0f);
+void ofRotateZ(float degrees);  // positive turns +x towards +y
+void ofRotate(float degrees);   // same as ofRotateZ
+
+// ---------------------------------------------------------------------------------------------
+// Colour and drawing. Everything drawn takes the current colour.
+// ---------------------------------------------------------------------------------------------
+
+void ofSetColor(int hexColor);       // 0xRRGGBB; bits above the lowest 24 are ignored
+void ofSetColor(int r, int g, int b);  // each 0-255 (clamped), fully opaque
+
+void ofFill();    // shapes are filled (the default)
+void ofNoFill();  // shapes are outlined
+
+// A straight 1-pixel segment.
+void ofLine(float x1, float y1, float x2, float y2);
+
+// One polygon, collected vertex by vertex. Filled shapes use the odd winding rule, so a
+// self-intersecting outline fills where it is crossed an odd number of times. `close` adds
+// the closing edge of an outlined shape.
+void ofBeginShape();
+void ofVertex(float x, float y);
+void ofEndShape(bool close = false);
+
+// ---------------------------------------------------------------------------------------------
+// Bitmap text
+// ---------------------------------------------------------------------------------------------
+
+// Draws `text` with the left end of its baseline at (x, y) under the current transform.
+// Glyphs are window pixels, never scaled or flipped: each character advances 8 pixels in a
+// 8 x 14 cell whose baseline is 3 pixels above its bottom. Characters below 32 or above 127
+// are skipped. If the anchor lands outside the window the whole string is skipped; a string
+// that starts inside is cut where it crosses an edge.
+void ofDrawBitmapString(std::string_view text, float x, float y);
+
+// ---------------------------------------------------------------------------------------------
+// Numbers as text
+// ---------------------------------------------------------------------------------------------
+
+// `value` in fixed notation with `precision` digits after the point, exactly as printf's
+// "%.*f" in the C locale, whatever locale the process runs under: "-2.5000000" for (-2.5, 7).
+std::string ofToString(double value, int precision);
+
+// The same text written into [first, last) without touching the heap. Returns one past the
+// last character written, or `first` (nothing written) when the text does not fit.
+char* ofToChars(char* first, char* last, double value, int precision);

@@ -1,0 +1,37 @@
+#include "SpaceShip.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+}  // namespace
+
+SpaceShip::SpaceShip(bool useEuler) : Body(useEuler), heading(static_cast<float>(pi / 2.0)) {}
+
+void SpaceShip::update(float dt, float t) {
+    const KeyState held = keys ? *keys : KeyState{};
+    if (held.left) heading = static_cast<float>(heading + turnStep);
+    if (held.right) heading = static_cast<float>(heading - turnStep);
+
+    const float thrustMagnitude = held.up ? thrust : 0.0f;
+    const ofPoint direction(static_cast<float>(std::cos(static_cast<double>(heading))),
+                            static_cast<float>(std::sin(static_cast<double>(heading))), 0.0f);
+    addForce(direction * thrustMagnitude);
+    Body::update(dt, t);
+}
+
+void SpaceShip::draw() {
+    ofPushMatrix();
+    ofTranslate(state.position.x, state.position.y, 0.0f);
+    ofRotateZ(static_cast<float>(heading / pi * 180.0));
+    ofFill();
+    ofSetColor(color);
+    ofBeginShape();
+    ofVertex(0.3f, 0.0f);
+    ofVertex(-0.1f, -0.1f);
+    ofVertex(-0.1f, 0.1f);
+    ofEndShape(false);
+    ofPopMatrix();
+}
