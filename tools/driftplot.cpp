@@ -14,6 +14,7 @@
 #include "StepStability.h"
 #include "ofKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
