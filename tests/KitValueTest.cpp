@@ -1,0 +1,297 @@
+#include "ofKit.h"
+#include "support/FloatBits.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+const float kTiny = std::ldexp(1.0f, -24);  // half an ulp of 1: 1 + kTiny is a tie that rounds to 1
+
+void expectBits(const ofPoint& p, float x, float y, float z) {
+    EXPECT_EQ(bitsOf(p.x), bitsOf(x)) << p.x << " vs " << x;
+    EXPECT_EQ(bitsOf(p.y), bitsOf(y)) << p.y << " vs " << y;
+    EXPECT_EQ(bitsOf(p.z), bitsOf(z)) << p.z << " vs " << z;
+}
+
+// --- ofPoint ---------------------------------------------------------------------------------
+
+TEST(OfPointTest, BuildsAndCopiesAllThreeComponents) {
+    expectBits(ofPoint(), 0.0f, 0.0f, 0.0f);
+    expectBits(ofPoint(1.5f, -2.0f), 1.5f, -2.0f, 0.0f);
+
+    const ofPoint source(-0.0f, 7.25f, -3.0f);
+    ofPoint assigned(9.0f, 9.0f, 9.0f);
+    assigned = source;
+    expectBits(ofPoint(source), -0.0f, 7.25f, -3.0f);
+    expectBits(assigned, -0.0f, 7.25f, -3.0f);
+}
+
+TEST(OfPointTest, OperatesComponentByComponent) {
+    const ofPoint p(1.0f, -2.0f, 3.0f);
+    expectBits(p + ofPoint(0.5f, 4.0f, -3.0f), 1.5f, 2.0f, 0.0f);
+    expectBits(p * -2.0f, -2.0f, 4.0f, -6.0f);
+    expectBits(p * 0.0f, 0.0f, -0.0f, 0.0f);
+    expectBits(p / 4.0f, 0.25f, -0.5f, 0.75f);
+    expectBits(p / 3.0f, 1.0f / 3.0f, -2.0f / 3.0f, 1.0f);
+
+    ofPoint sum = p;
+    sum += ofPoint(10.0f, 20.0f, 30.0f);
+    sum += ofPoint(0.25f, 0.5f, 0.75f);
+    expectBits(sum, 11.25f, 18.5f, 33.75f);
+}
+
+// Every operation rounds to float on its own: a double intermediate would keep what float drops.
+TEST(OfPointTest, RoundsEachResultToFloat) {
+    const ofPoint one(1.0f, 1.0f, 1.0f);
+    const ofPoint tiny(kTiny, kTiny, kTiny);
+
+    expectBits(one + tiny, 1.0f, 1.0f, 1.0f);          // 1 + 2^-24 is a tie that rounds to even
+    expectBits((one + tiny) + tiny, 1.0f, 1.0f, 1.0f);  // held in double, 1 + 2^-23 would survive
+
+    ofPoint accumulated = one;
+    accumulated += tiny;
+    accumulated += tiny;
+    expectBits(accumulated, 1.0f, 1.0f, 1.0f);
+
+    // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24; the product drops the 2^-24 before the sum sees it.
+    const float factor = 1.0f + std::ldexp(1.0f, -12);
+    const float square = 1.0f + std::ldexp(1.0f, -11);
+    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square), 0.0f, 0.0f, 0.0f);
+
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, kInf, -kInf, 2.0f);
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), kInf, -kInf, 0.0f);
+}
+
+TEST(OfPointTest, QuotientByZeroReturnsTheVectorUnchanged) {
+    const ofPoint p(1.5f, -0.0f, kInf);
+    for (float zero : {0.0f, -0.0f}) {
+        SCOPED_TRACE(zero);
+        expectBits(p / zero, 1.5f, -0.0f, kInf);
+    }
+    const ofPoint withNan = ofPoint(kNan, 2.0f, 3.0f) / 0.0f;
+    EXPECT_TRUE(std::isnan(withNan.x));
+    EXPECT_EQ(withNan.y, 2.0f);
+}
+
+TEST(OfPointTest, NonZeroDivisorsDivideEvenWhenNotFinite) {
+    const ofPoint p(1.5f, -2.0f, 0.0f);
+
+    const ofPoint byNan = p / kNan;
+    EXPECT_TRUE(std::isnan(byNan.x) && std::isnan(byNan.y) && std::isnan(byNan.z));
+
+    expectBits(p / kInf, 0.0f, -0.0f, 0.0f);
+    expectBits(p / -kInf, -0.0f, 0.0f, -0.0f);
+    // The smallest subnormal divisor is not zero: the quotient overflows.
+    expectBits(p / std::numeric_limits<float>::denorm_min(), kInf, -kInf, 0.0f);
+}
+
+// --- ofToString / ofToChars --------------------------------------------------------------------
+
+struct FormatCase {
+    double value;
+    int precision;
+    const char* text;  // nullptr where the text is too long to spell out; printf decides then
+};
+
+const double kDoubleNan = std::numeric_limits<double>::quiet_NaN();
+const double kDoubleInf = std::numeric_limits<double>::infinity();
+
+const FormatCase kFormatCases[] = {
+    {1.3, 7, "1.3000000"},
+    {2.5, 7, "2.5000000"},
+    {-2.5, 7, "-2.5000000"},
+    {0.0, 7, "0.0000000"},
+    {-0.0, 7, "-0.0000000"},
+    {-0.00000001, 7, "-0.0000000"},
+    {0.00000005, 7, "0.0000000"},  // the double lies just below the halfway point
+    {0.00000015, 7, "0.0000001"},
+    {static_cast<double>(0.9f), 7, "0.9000000"},
+    {static_cast<double>(-1.8f), 7, "-1.8000000"},
+    {static_cast<double>(-4.37113883e-08f), 7, "-0.0000000"},
+    {1e20, 7, "100000000000000000000.0000000"},
+    {FLT_MAX, 7, "340282346638528859811704183484516925440.0000000"},
+    {-FLT_MAX, 7, "-340282346638528859811704183484516925440.0000000"},
+    {DBL_MAX, 7, nullptr},
+    {-DBL_MAX, 7, nullptr},
+    {std::numeric_limits<double>::denorm_min(), 7, "0.0000000"},
+    {std::numeric_limits<double>::denorm_min(), 1100, nullptr},
+    {kDoubleInf, 7, "inf"},
+    {-kDoubleInf, 7, "-inf"},
+    {kDoubleNan, 7, "nan"},
+    {-kDoubleNan, 7, "-nan"},
+    {2.5, 0, "2"},  // exact ties round to even, as printf does
+    {3.5, 0, "4"},
+    {0.5, 0, "0"},
+    {-0.5, 0, "-0"},
+    {1e20, 0, "100000000000000000000"},
+    {0.25, 1, "0.2"},
+    {0.35, 1, "0.3"},
+    {123.456, 3, "123.456"},
+    {0.1, 17, "0.10000000000000001"},
+    {1.3, 20, "1.30000000000000004441"},
+    {2.5, -1, "2.500000"},  // a negative precision means printf's default of six
+    {-2.5, -7, "-2.500000"},
+};
+
+std::string printfFixed(double value, int precision) {
+    const int length = std::snprintf(nullptr, 0, "%.*f", precision, value);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string caseName(const FormatCase& row) {
+    return "value " + printfFixed(row.value, 20).substr(0, 40) + " precision " + std::to_string(row.precision);
+}
+
+TEST(OfToStringTest, MatchesPrintfFixedInTheCLocale) {
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    for (const FormatCase& row : kFormatCases) {
+        SCOPED_TRACE(caseName(row));
+        const std::string text = ofToString(row.value, row.precision);
+        EXPECT_EQ(text, printfFixed(row.value, row.precision));
+        if (row.text) {
+            EXPECT_EQ(text, row.text);
+        }
+    }
+}
+
+// Switches the whole process to German number formatting (a decimal comma) for one test.
+class GermanLocaleTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "the de_DE.UTF-8 locale is missing; scripts/install-deps.sh generates it";
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    }
+    void TearDown() override {
+        std::locale::global(std::locale::classic());
+        std::setlocale(LC_ALL, "C");
+    }
+};
+
+TEST_F(GermanLocaleTest, OfToStringStillWritesAPoint) {
+    // The locale is in force: printf itself now writes a comma.
+    ASSERT_EQ(printfFixed(1.5, 1), "1,5");
+    for (const FormatCase& row : kFormatCases) {
+        if (!row.text) continue;
+        SCOPED_TRACE(caseName(row));
+        EXPECT_EQ(ofToString(row.value, row.precision), row.text);
+    }
+    char buffer[16];
+    char* end = ofToChars(buffer, buffer + sizeof buffer, -2.5, 7);
+    EXPECT_EQ(std::string(buffer, end), "-2.5000000");
+}
+
+TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
+    for (const FormatCase& row : kFormatCases) {
+        if (row.precision < 0) continue;
+        SCOPED_TRACE(caseName(row));
+        const std::string expected = printfFixed(row.value, row.precision);
+
+        std::vector<char> exact(expected.size());
+        char* end = ofToChars(exact.data(), exact.data() + exact.size(), row.value, row.precision);
+        EXPECT_EQ(std::string(exact.data(), end), expected);
+
+        std::vector<char> shortByOne(expected.size() - 1, '#');
+        char* first = shortByOne.data();
+        EXPECT_EQ(ofToChars(first, first + shortByOne.size(), row.value, row.precision), first);
+        EXPECT_EQ(std::string(shortByOne.begin(), shortByOne.end()), std::string(shortByOne.size(), '#'));
+    }
+    char nothing[1];
+    EXPECT_EQ(ofToChars(nothing, nothing, 0.0, 0), nothing);
+}
+
+// --- Clock -----------------------------------------------------------------------------------
+
+std::uint64_t testMilliseconds = 0;
+std::uint64_t readTestMilliseconds() { return testMilliseconds; }
+
+class ClockTest : public testing::Test {
+protected:
+    static constexpr std::uint64_t kStart = 987654321;
+    void SetUp() override {
+        testMilliseconds = kStart;
+        ofSetMillisecondClock(readTestMilliseconds);
+    }
+    void TearDown() override { ofSetMillisecondClock(nullptr); }
+};
+
+// The float nearest to milliseconds / 1000, ties to even, judged with exact arithmetic: a float
+// times 1000 has at most 34 significant bits, which long double holds exactly.
+float nearestSeconds(std::uint64_t milliseconds) {
+    const long double exact = static_cast<long double>(milliseconds);
+    auto error = [exact](float f) { return std::fabs(static_cast<long double>(f) * 1000.0L - exact); };
+    float best = static_cast<float>(static_cast<long double>(milliseconds) / 1000.0L);
+    for (float candidate : {std::nextafter(best, 0.0f), std::nextafter(best, kInf)}) {
+        const long double difference = error(candidate) - error(best);
+        if (difference < 0 || (difference == 0 && (bitsOf(candidate) & 1) == 0)) best = candidate;
+    }
+    return best;
+}
+
+TEST_F(ClockTest, CountsWholeMillisecondsFromTheReset) {
+    struct Reading {
+        std::uint64_t milliseconds;
+        std::uint32_t seconds;
+    };
+    const Reading readings[] = {
+        {0, 0x00000000},     {1, 0x3A83126F},         {16, 0x3C83126F},
+        {1000, 0x3F800000},  {16777217, 0x4683126F},  // 16777.216796875
+    };
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.milliseconds);
+        testMilliseconds = kStart + reading.milliseconds;
+        EXPECT_EQ(ofGetElapsedTimeMillis(), reading.milliseconds);
+        EXPECT_EQ(bitsOf(ofGetElapsedTimef()), reading.seconds) << ofGetElapsedTimef();
+    }
+}
+
+// One rounding from the exact quotient: no float conversion of the count and no rounded 0.001.
+TEST_F(ClockTest, SecondsAreTheExactQuotientRoundedOnce) {
+    std::uint64_t milliseconds = 1;
+    while (milliseconds < (std::uint64_t{1} << 51)) {
+        for (std::uint64_t near : {milliseconds - 1, milliseconds, milliseconds + 1, milliseconds * 3 + 7}) {
+            testMilliseconds = kStart + near;
+            ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
+        }
+        milliseconds = milliseconds * 5 / 4 + 1;
+    }
+    for (std::uint64_t near = 0; near < 100000; ++near) {
+        testMilliseconds = kStart + near;
+        ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
+    }
+}
+
+TEST_F(ClockTest, ResetStartsTheCountAgain) {
+    testMilliseconds = kStart + 5000;
+    ofResetElapsedTimeCounter();
+    EXPECT_EQ(ofGetElapsedTimeMillis(), 0u);
+    EXPECT_EQ(bitsOf(ofGetElapsedTimef()), 0u);
+
+    testMilliseconds += 1;
+    EXPECT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(0.001f));
+}
+
+TEST(SystemClockTest, AdvancesWithoutGoingBack) {
+    ofSetMillisecondClock(nullptr);
+    const std::uint64_t first = ofGetElapsedTimeMillis();
+    const std::uint64_t second = ofGetElapsedTimeMillis();
+    EXPECT_LE(first, second);
+    EXPECT_LT(second, 60u * 1000u);  // measured from the reset, not from boot
+}
+
+}  // namespace
