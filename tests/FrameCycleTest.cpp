@@ -1,0 +1,305 @@
+#include "ofKit.h"
+#include "support/FloatBits.h"
+
+// Before Xlib, whose macros None and Bool would break googletest's declarations.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint64_t testMilliseconds = 0;
+std::uint64_t readTestMilliseconds() { return testMilliseconds; }
+
+// Writes down every hook the kit calls, in order, with what the hook could see at that moment.
+class RecordingApp : public ofBaseApp {
+public:
+    void setup() override {
+        events.push_back("setup");
+        clockAtSetup = ofGetElapsedTimef();
+        mouseAtSetup[0] = mouseX;
+        mouseAtSetup[1] = mouseY;
+        ofBackground(10, 20, 30);
+    }
+    void update() override { events.push_back("update"); }
+    void draw() override {
+        events.push_back("draw");
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glReadPixels(5, 5, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, cleared);
+        GLfloat modelview[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        modelviews.emplace_back(modelview, modelview + 16);
+        // Left in place on purpose: the next frame must start from the pixel frame again.
+        ofTranslate(100.0f, 50.0f, 0.0f);
+        ofScale(2.0f, -3.0f, 1.0f);
+    }
+    void keyPressed(int key) override { events.push_back("press " + std::to_string(key)); }
+    void keyReleased(int key) override { events.push_back("release " + std::to_string(key)); }
+
+    std::vector<std::string> events;
+    float clockAtSetup = -1.0f;
+    int mouseAtSetup[2] = {-1, -1};
+    GLint viewport[4] = {};
+    GLubyte cleared[3] = {};
+    std::vector<std::vector<GLfloat>> modelviews;
+};
+
+// The kit calls its current app once more at process exit, so the app must outlive every test.
+RecordingApp app;
+
+class FrameCycleTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app.events.clear();
+        app.modelviews.clear();
+        app.mouseX = 17;
+        app.mouseY = -4;
+        testMilliseconds = 123456;
+        ofSetMillisecondClock(readTestMilliseconds);
+        testMilliseconds += 250;  // the kit must reset the clock itself, right before setup
+        ofStartApp(&app);
+    }
+    void TearDown() override { ofSetMillisecondClock(nullptr); }
+
+    // The recorded hooks with keys left out, and repaints folded into the draw before them:
+    // a repaint shows the latest update again and adds no step, so only the pairing matters.
+    static std::vector<std::string> frames(const std::vector<std::string>& events) {
+        std::vector<std::string> folded;
+        for (const std::string& event : events) {
+            if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) continue;
+            if (event == "draw" && !folded.empty() && folded.back() == "draw") continue;
+            folded.push_back(event);
+        }
+        return folded;
+    }
+};
+
+TEST_F(FrameCycleTest, SetupThenOneUpdateThenUpdateAndDrawAlternate) {
+    ASSERT_EQ(app.events, (std::vector<std::string>{"setup", "update"}));
+
+    constexpr int kPasses = 40;
+    ofRunLoopPasses(kPasses);
+    std::vector<std::string> expected = {"setup", "update"};
+    for (int pass = 0; pass < kPasses; ++pass) {
+        expected.push_back("draw");
+        expected.push_back("update");
+    }
+    EXPECT_EQ(frames(app.events), expected);
+}
+
+TEST_F(FrameCycleTest, SetupSeesAFreshClockAndNoPointer) {
+    EXPECT_EQ(bitsOf(app.clockAtSetup), 0u) << app.clockAtSetup;
+    EXPECT_EQ(app.mouseAtSetup[0], 0);
+    EXPECT_EQ(app.mouseAtSetup[1], 0);
+}
+
+// Where the current transforms put a point, in window pixels with y counted from the top.
+struct WindowPoint {
+    double x, y;
+};
+
+WindowPoint toWindow(const std::vector<GLfloat>& modelview, const GLfloat (&projection)[16], float x, float y,
+                     const GLint (&viewport)[4]) {
+    auto apply = [](const GLfloat* m, const double (&v)[4], double (&out)[4]) {
+        for (int row = 0; row < 4; ++row)
+            out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
+    };
+    const double point[4] = {x, y, 0.0, 1.0};
+    double eye[4], clip[4];
+    apply(modelview.data(), point, eye);
+    apply(projection, eye, clip);
+    const double windowX = viewport[0] + (clip[0] / clip[3] + 1.0) / 2.0 * viewport[2];
+    const double windowY = viewport[1] + (clip[1] / clip[3] + 1.0) / 2.0 * viewport[3];
+    return {windowX, viewport[3] - windowY};
+}
+
+TEST_F(FrameCycleTest, EveryDisplayStartsClearedInThePixelFrame) {
+    ofRunLoopPasses(5);
+    ASSERT_EQ(app.modelviews.size(), 5u);
+
+    EXPECT_EQ(app.viewport[0], 0);
+    EXPECT_EQ(app.viewport[1], 0);
+    EXPECT_EQ(app.viewport[2], 1024);
+    EXPECT_EQ(app.viewport[3], 768);
+    EXPECT_EQ(ofGetWidth(), 1024);
+    EXPECT_EQ(ofGetHeight(), 768);
+
+    // The background chosen in setup, not the kit's grey.
+    EXPECT_EQ(app.cleared[0], 10);
+    EXPECT_EQ(app.cleared[1], 20);
+    EXPECT_EQ(app.cleared[2], 30);
+
+    // Each draw leaves a translation and a scale behind; none of it reaches the next frame.
+    for (const std::vector<GLfloat>& modelview : app.modelviews) EXPECT_EQ(modelview, app.modelviews.front());
+
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const WindowPoint origin = toWindow(app.modelviews.front(), projection, 0.0f, 0.0f, app.viewport);
+    const WindowPoint corner = toWindow(app.modelviews.front(), projection, 1024.0f, 768.0f, app.viewport);
+    EXPECT_NEAR(origin.x, 0.0, 1e-3);
+    EXPECT_NEAR(origin.y, 0.0, 1e-3);
+    EXPECT_NEAR(corner.x, 1024.0, 1e-3);
+    EXPECT_NEAR(corner.y, 768.0, 1e-3);
+}
+
+// --- Keys, sent to the window as X events --------------------------------------------------
+
+class KitWindow {
+public:
+    KitWindow() : display(glXGetCurrentDisplay()), window(glXGetCurrentDrawable()) {}
+
+    void sendKey(KeySym keysym, bool press, Time time) {
+        XKeyEvent event{};
+        event.type = press ? KeyPress : KeyRelease;
+        event.display = display;
+        event.window = window;
+        event.root = DefaultRootWindow(display);
+        event.time = time;
+        event.keycode = XKeysymToKeycode(display, keysym);
+        event.same_screen = True;
+        ASSERT_NE(event.keycode, 0u) << "no key for keysym " << keysym;
+        XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+        XFlush(display);
+    }
+
+    void sendDeleteRequest() {
+        XClientMessageEvent event{};
+        event.type = ClientMessage;
+        event.display = display;
+        event.window = window;
+        event.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.format = 32;
+        event.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, reinterpret_cast<XEvent*>(&event));
+        XFlush(display);
+    }
+
+private:
+    Display* display;
+    Window window;
+};
+
+// Runs loop passes until the kit has delivered `count` key events, or gives up.
+void waitForKeyEvents(std::size_t count) {
+    auto delivered = [] {
+        std::size_t keys = 0;
+        for (const std::string& event : app.events)
+            if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) ++keys;
+        return keys;
+    };
+    for (int pass = 0; pass < 200 && delivered() < count; ++pass) ofRunLoopPasses(1);
+}
+
+std::vector<std::string> keyEvents() {
+    std::vector<std::string> keys;
+    for (const std::string& event : app.events)
+        if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) keys.push_back(event);
+    return keys;
+}
+
+TEST_F(FrameCycleTest, CharacterKeysArriveAsTheirCodeAndSpecialKeysWith256) {
+    struct KeyCase {
+        KeySym keysym;
+        int code;
+    };
+    const KeyCase keys[] = {
+        {XK_Left, 356},  {XK_Up, 357},       {XK_Right, 358},   {XK_Down, 359},   {XK_F1, 257},
+        {XK_F12, 268},   {XK_Prior, 360},    {XK_Home, 362},    {XK_Insert, 364}, {XK_Shift_L, 368},
+        {XK_a, 'a'},     {XK_space, ' '},    {XK_Return, 13},   {XK_Tab, 9},      {XK_BackSpace, 8},
+    };
+    KitWindow window;
+    std::vector<std::string> expected;
+    Time time = 1000;
+    for (const KeyCase& key : keys) {
+        window.sendKey(key.keysym, true, ++time);
+        window.sendKey(key.keysym, false, ++time);
+        expected.push_back("press " + std::to_string(key.code));
+        expected.push_back("release " + std::to_string(key.code));
+    }
+    waitForKeyEvents(expected.size());
+    EXPECT_EQ(keyEvents(), expected);
+}
+
+// A held key repeats as release and press pairs. GLUT would drop such pairs while the key is
+// still down if repeats were switched off; the kit leaves them on, and passes every event on.
+TEST_F(FrameCycleTest, RepeatedKeysAreAllDelivered) {
+    EXPECT_EQ(glutDeviceGet(GLUT_DEVICE_IGNORE_KEY_REPEAT), 0);
+    EXPECT_NE(glutDeviceGet(GLUT_DEVICE_KEY_REPEAT), GLUT_KEY_REPEAT_OFF);
+
+    KitWindow window;
+    window.sendKey(XK_Up, true, 5000);
+    for (Time time = 5030; time <= 5090; time += 30) {
+        window.sendKey(XK_Up, false, time);
+        window.sendKey(XK_Up, true, time);
+    }
+    window.sendKey(XK_Up, false, 5200);
+
+    std::vector<std::string> expected = {"press 357"};
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        expected.push_back("release 357");
+        expected.push_back("press 357");
+    }
+    expected.push_back("release 357");
+    waitForKeyEvents(expected.size());
+    EXPECT_EQ(keyEvents(), expected);
+}
+
+// --- Ending the process ----------------------------------------------------------------------
+
+// Reports on stderr what the kit does to it on the way out.
+class ExitReportingApp : public ofBaseApp {
+public:
+    ~ExitReportingApp() override { std::fprintf(stderr, "deleted;"); }
+    void keyPressed(int key) override { std::fprintf(stderr, "press %d;", key); }
+    void exit() override { std::fprintf(stderr, "exit;"); }
+    // A kit that missed the ending would loop for ever; end with a status that says so.
+    void update() override {
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
+            std::fprintf(stderr, "still running;");
+            std::_Exit(3);
+        }
+    }
+
+private:
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// Each ending runs in a fresh process with its own window: the kit ends the whole process.
+class FrameCycleEndTest : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(FrameCycleEndTest, EscapeIsDeliveredThenTheProcessExitsWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            KitWindow window;
+            window.sendKey(XK_Escape, true, 100);
+            window.sendKey(XK_Escape, false, 200);
+            ofRunApp(new ExitReportingApp);
+        },
+        testing::ExitedWithCode(0), "^press 27;exit;deleted;$");
+}
+
+TEST_F(FrameCycleEndTest, WindowCloseRequestExitsWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            KitWindow window;
+            window.sendDeleteRequest();
+            ofRunApp(new ExitReportingApp);
+        },
+        testing::ExitedWithCode(0), "^exit;deleted;$");
+}
+
+}  // namespace
