@@ -15,6 +15,7 @@ struct Runner {
     ofBaseApp* app = nullptr;
     bool ownsApp = false;
     bool exitHandlerRegistered = false;
+    bool exiting = false;
     bool firstFrameDrawn = false;
     int heldMouseButton = 0;
     int width = 0;
@@ -45,9 +46,18 @@ void reshape(int w, int h) {
     runner.app->windowResized(w, h);
 }
 
+// freeglut's own exit handler destroys the window and so calls the close hook once more. exit()
+// must not be entered again from there: the nested call would also replace the status that the
+// process is already ending with (a failing test binary would end with 0).
+void endProcess() {
+    if (runner.exiting) return;
+    runner.exiting = true;
+    std::exit(0);
+}
+
 void characterPressed(unsigned char key, int, int) {
     runner.app->keyPressed(key);
-    if (key == OF_KEY_ESC) std::exit(0);
+    if (key == OF_KEY_ESC) endProcess();
 }
 
 void characterReleased(unsigned char key, int, int) { runner.app->keyReleased(key); }
@@ -82,9 +92,10 @@ void mouseMoved(int x, int y) {
     if (trackPointer(x, y)) runner.app->mouseMoved(x, y);
 }
 
-void windowClosed() { std::exit(0); }
+void windowClosed() { endProcess(); }
 
 void deleteAppAtExit() {
+    runner.exiting = true;
     if (runner.app == nullptr) return;
     runner.app->exit();
     if (runner.ownsApp) delete runner.app;
