@@ -302,4 +302,16 @@ TEST_F(FrameCycleEndTest, WindowCloseRequestExitsWithStatusZero) {
         testing::ExitedWithCode(0), "^exit;deleted;$");
 }
 
+// freeglut closes the window from its own exit handler, which reaches the kit's close hook while
+// the process is already ending; that must not turn the status into 0.
+TEST_F(FrameCycleEndTest, AnExitElsewhereKeepsItsStatus) {
+    EXPECT_EXIT(
+        {
+            ofStartApp(new ExitReportingApp);
+            ofRunLoopPasses(2);
+            std::exit(5);
+        },
+        testing::ExitedWithCode(5), "^exit;$");
+}
+
 }  // namespace
