@@ -1,6 +1,7 @@
 #include "support/BitmapText.h"
 #include "support/Framebuffer.h"
 #include "support/StagedSimulation.h"
+#include "support/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double worldUnitsAcross = 10.0;
-
-// The world view: origin on the integer half of the window, +y up, width / 10 pixels per unit.
-WindowPoint windowPointOf(double x, double y, int width, int height) {
-    const double pixelsPerUnit = width / worldUnitsAcross;
-    return {width / 2 + x * pixelsPerUnit, height / 2 - y * pixelsPerUnit};
-}
-
-WindowPoint windowPointOf(double x, double y, const Frame& frame) { return windowPointOf(x, y, frame.width, frame.height); }
 
 struct Pose {
     double x, y, heading;

@@ -39,10 +39,10 @@ void pumpEventsUntil(Condition done, const char* what) {
 
 }  // namespace
 
-void placeKitWindowOnScreen() {
-    glutPositionWindow(0, 0);
-    pumpEventsUntil([] { return glutGet(GLUT_WINDOW_X) == 0 && glutGet(GLUT_WINDOW_Y) == 0; },
-                    "the kit's window did not move to the screen's corner");
+void placeKitWindowOnScreen(int x, int y) {
+    glutPositionWindow(x, y);
+    pumpEventsUntil([&] { return glutGet(GLUT_WINDOW_X) == x && glutGet(GLUT_WINDOW_Y) == y; },
+                    "the kit's window did not move");
 }
 
 void resizeKitWindow(int width, int height) {

@@ -20,9 +20,9 @@ constexpr std::uint32_t black = 0x000000;
 constexpr std::uint32_t blue = 0x0000FF;
 constexpr std::uint32_t red = 0xFF0000;
 
-// Moves the kit's window to the screen's top-left corner. Without a window manager it would
-// sit at (-1, -1), and the server cannot read back a window that is partly off screen.
-void placeKitWindowOnScreen();
+// Moves the kit's window, by default to the screen's top-left corner. Without a window manager
+// it would sit at (-1, -1), and the server cannot read back a window that is partly off screen.
+void placeKitWindowOnScreen(int x = 0, int y = 0);
 
 // Resizes the kit's window and waits until the kit has seen the new size.
 void resizeKitWindow(int width, int height);

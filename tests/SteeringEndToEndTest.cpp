@@ -1,0 +1,219 @@
+// The real program under Xvfb, steered by real key events from xdotool. Frames come as fast as
+// the machine draws them and every step is the measured wall-clock time, so nothing here waits
+// a fixed time for an effect: it polls the window until the effect shows, with generous limits.
+
+#include "support/BitmapText.h"
+#include "support/Framebuffer.h"
+#include "support/WorldView.h"
+
+#include "ofKit.h"
+
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib defines macros such as None that its headers use as names.
+#include <GL/glx.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double pi = 3.141592653589793;
+
+struct ShipView {
+    int pixels = 0;
+    double x = 0.0, y = 0.0;  // centroid, window pixels
+    double heading = 0.0;     // radians, counter-clockwise on screen from +x
+};
+
+// The red ship, seen below the readouts: the centroid of its pixels, and its heading from the
+// centroid to the farthest of them, the nose (27 pixels out; the tail corners are 17 out).
+ShipView redShip(const Frame& frame) {
+    const int below = static_cast<int>(windowPointOf(0.0, 1.9, frame).y);
+    ShipView ship;
+    for (int row = below; row < frame.height; ++row)
+        for (int column = 0; column < frame.width; ++column)
+            if (frame.at(column, row) == red) ++ship.pixels, ship.x += column, ship.y += row;
+    if (ship.pixels == 0) return ship;
+    ship.x /= ship.pixels;
+    ship.y /= ship.pixels;
+    double farthest = -1.0;
+    for (int row = below; row < frame.height; ++row)
+        for (int column = 0; column < frame.width; ++column)
+            if (frame.at(column, row) == red) {
+                const double distance = std::hypot(column - ship.x, row - ship.y);
+                if (distance > farthest) farthest = distance, ship.heading = std::atan2(ship.y - row, column - ship.x);
+            }
+    return ship;
+}
+
+// The number a readout row shows, or nothing if the row does not read as its label and a number.
+std::optional<double> readoutValue(const Frame& frame, double x, double y, std::uint32_t color, const std::string& label) {
+    std::string text = readText(frame, windowPointOf(x, y, frame), color, 32);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.compare(0, label.size(), label) != 0 || text.find('?') != std::string::npos) return std::nullopt;
+    return std::stod(text.substr(label.size()));
+}
+
+void xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
+}
+
+class SteeringEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // This process's own kit window moves aside, so that it never covers the program's.
+        ofStartApp(&ownApp);
+        placeKitWindowOnScreen(1100, 0);
+        display = glXGetCurrentDisplay();
+
+        char* const arguments[] = {const_cast<char*>(SHIPDRIFT_PROGRAM), nullptr};
+        ASSERT_EQ(posix_spawn(&program, SHIPDRIFT_PROGRAM, nullptr, nullptr, arguments, environ), 0);
+        window = findProgramWindow();
+        ASSERT_NE(window, 0u) << "the program's window did not appear";
+        xdotool("windowmove --sync " + std::to_string(window) + " 0 0");
+        xdotool("windowfocus --sync " + std::to_string(window));
+        xdotool("mousemove --sync 512 384");
+    }
+
+    void TearDown() override {
+        if (program != 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+
+    unsigned long findProgramWindow() {
+        const Window own = glXGetCurrentDrawable();
+        for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+            unsigned long found = 0;
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (children[i] != own && XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+            if (found) return found;
+        }
+        return 0;
+    }
+
+    // The first frame, polled every 50 ms for up to `limit`, that satisfies `wanted`.
+    template <typename Wanted>
+    std::optional<Frame> pollFrames(Wanted wanted, std::chrono::seconds limit) {
+        for (const auto deadline = Clock::now() + limit; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+            Frame frame = readWindow(window);
+            if (wanted(frame)) return frame;
+        }
+        return std::nullopt;
+    }
+
+    // Waits until the ship has stayed near the origin, where the spring pulls it, for a second
+    // and a half: passing through on its way out does not count.
+    std::optional<Frame> settledFrame() {
+        auto nearSince = Clock::now();
+        bool near = false;
+        return pollFrames(
+            [&](const Frame& frame) {
+                const ShipView ship = redShip(frame);
+                const WindowPoint origin = windowPointOf(0.0, 0.0, frame);
+                const bool nowNear = ship.pixels > 100 && std::hypot(ship.x - origin.x, ship.y - origin.y) < 15.0;
+                if (nowNear && !near) nearSince = Clock::now();
+                near = nowNear;
+                return near && Clock::now() - nearSince > 1500ms;
+            },
+            60s);
+    }
+
+    // Ends with status 0 on Escape.
+    void expectEscapeEndsCleanly() {
+        xdotool("key Escape");
+        int status = -1;
+        for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms))
+            if (waitpid(program, &status, WNOHANG) == program) {
+                program = 0;
+                break;
+            }
+        ASSERT_EQ(program, 0) << "the program did not end on Escape";
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    ofBaseApp ownApp;
+    Display* display = nullptr;
+    pid_t program = 0;
+    unsigned long window = 0;
+};
+
+// Holding up thrusts both ships along their heading, straight up at the start: the spring's
+// new rest point with a thrust of 10 is one world unit (102 pixels) above the origin.
+TEST_F(SteeringEndToEndTest, HoldingUpMovesBothShipsUpAndTheReadoutsFollow) {
+    const auto before = settledFrame();
+    ASSERT_TRUE(before) << "the ships never settled near the origin";
+    const ShipView start = redShip(*before);
+
+    xdotool("keydown Up");
+    const auto raised = pollFrames([&](const Frame& frame) { return redShip(frame).y < start.y - 60.0; }, 30s);
+    xdotool("keyup Up");
+    ASSERT_TRUE(raised) << "the red ship did not rise";
+
+    // The Euler ship is where the red one is, plus the position difference it shows.
+    const auto dx = readoutValue(*raised, -1.0, 2.5, black, "Diff Position X: ");
+    const auto dy = readoutValue(*raised, -1.0, 2.3, black, "Diff Position Y: ");
+    ASSERT_TRUE(dx && dy);
+    EXPECT_LT(std::hypot(*dx, *dy), 0.3) << "the Euler ship did not rise with the RK4 ship";
+
+    for (const auto& [x, y, color, label] : {std::tuple{-5.0, 2.8, blue, "Euler Velocity Y: "},
+                                             std::tuple{2.8, 2.8, red, "RK4 Velocity Y: "}}) {
+        const auto settledValue = readoutValue(*before, x, y, color, label);
+        const auto raisedValue = readoutValue(*raised, x, y, color, label);
+        ASSERT_TRUE(settledValue && raisedValue) << label;
+        EXPECT_NE(*settledValue, *raisedValue) << label;
+    }
+    expectEscapeEndsCleanly();
+}
+
+// Taps of the left arrow, each held just long enough to turn the ships visibly but well under
+// half a turn however fast frames come (the hold adapts to the turn it gave), so that every
+// change of heading between two looks can be told apart from its opposite.
+TEST_F(SteeringEndToEndTest, HoldingLeftTurnsTheShipsCounterClockwise) {
+    const auto settled = settledFrame();
+    ASSERT_TRUE(settled) << "the ships never settled near the origin";
+    double heading = redShip(*settled).heading;
+    EXPECT_NEAR(heading, pi / 2, 0.15) << "a new ship points up";
+
+    double turned = 0.0;
+    int holdMilliseconds = 10;
+    for (const auto deadline = Clock::now() + 60s; turned < 1.5 && Clock::now() < deadline;) {
+        xdotool("keydown Left sleep " + std::to_string(holdMilliseconds / 1000.0) + " keyup Left");
+        std::this_thread::sleep_for(100ms);
+        const ShipView ship = redShip(readWindow(window));
+        ASSERT_GT(ship.pixels, 100);
+        const double step = std::remainder(ship.heading - heading, 2 * pi);
+        EXPECT_GT(step, -0.1) << "turned clockwise";
+        turned += step;
+        heading = ship.heading;
+        if (step > 0.6) holdMilliseconds = std::max(holdMilliseconds / 2, 1);
+        if (step < 0.1) holdMilliseconds = std::min(holdMilliseconds * 2, 320);
+    }
+    EXPECT_GE(turned, 1.5) << "the ships did not turn far enough counter-clockwise";
+    expectEscapeEndsCleanly();
+}
+
+}  // namespace
