@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Simulation without a window: setup only records the background, and vertical sync finds no
