@@ -173,11 +173,13 @@ TEST_F(SteeringEndToEndTest, HoldingUpMovesBothShipsUpAndTheReadoutsFollow) {
     xdotool("keyup Up");
     ASSERT_TRUE(raised) << "the red ship did not rise";
 
-    // The Euler ship is where the red one is, plus the position difference it shows.
-    const auto dx = readoutValue(*raised, -1.0, 2.5, black, "Diff Position X: ");
-    const auto dy = readoutValue(*raised, -1.0, 2.3, black, "Diff Position Y: ");
-    ASSERT_TRUE(dx && dy);
-    EXPECT_LT(std::hypot(*dx, *dy), 0.3) << "the Euler ship did not rise with the RK4 ship";
+    // The blue ship is mostly hidden under the red one; it lies where the red one is plus the
+    // position difference shown, so its rise is the red one's plus the change of that difference.
+    const auto differenceBefore = readoutValue(*before, -1.0, 2.3, black, "Diff Position Y: ");
+    const auto differenceRaised = readoutValue(*raised, -1.0, 2.3, black, "Diff Position Y: ");
+    ASSERT_TRUE(differenceBefore && differenceRaised);
+    const double redRise = (start.y - redShip(*raised).y) / (raised->width / 10.0);
+    EXPECT_GT(redRise + *differenceRaised - *differenceBefore, 0.4) << "the Euler ship did not rise";
 
     for (const auto& [x, y, color, label] : {std::tuple{-5.0, 2.8, blue, "Euler Velocity Y: "},
                                              std::tuple{2.8, 2.8, red, "RK4 Velocity Y: "}}) {
