@@ -289,10 +289,12 @@ TEST_F(SceneTest, ShipsAreFilledTrianglesUnderBlackLinesFromTheOrigin) {
         const auto eulerTriangle = triangleOf(shipsCase.euler, frame);
         const auto rk4Triangle = triangleOf(shipsCase.rk4, frame);
         const WindowPoint origin = windowPointOf(0.0, 0.0, frame);
-        const std::array<Point, 2> lineEnds{{{windowPointOf(shipsCase.euler.x, shipsCase.euler.y, frame).x,
-                                              windowPointOf(shipsCase.euler.x, shipsCase.euler.y, frame).y},
-                                             {windowPointOf(shipsCase.rk4.x, shipsCase.rk4.y, frame).x,
-                                              windowPointOf(shipsCase.rk4.x, shipsCase.rk4.y, frame).y}}};
+        std::array<Point, 2> lineEnds;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Pose& ship = i == 0 ? shipsCase.euler : shipsCase.rk4;
+            const WindowPoint end = windowPointOf(ship.x, ship.y, frame);
+            lineEnds[i] = {end.x, end.y};
+        }
 
         int redInside = 0, blueInside = 0, wrong = 0;
         for (const auto& triangle : {eulerTriangle, rk4Triangle}) {
