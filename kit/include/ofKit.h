@@ -204,8 +204,16 @@ void ofEndShape(bool close = false);
 // Glyphs are window pixels, never scaled or flipped: each character advances 8 pixels in a
 // 8 x 14 cell whose baseline is 3 pixels above its bottom. Characters below 32 or above 127
 // are skipped. If the anchor lands outside the window the whole string is skipped; a string
-// that starts inside is cut where it crosses an edge.
+// that starts inside is cut where it crosses an edge. The pixels are those of GLUT's 8 by 13
+// bitmap font drawn with glRasterPos and glutBitmapCharacter, in the colour current now.
+//
+// The text is queued and drawn in one batch with the other strings: before the next line or
+// shape, at the end of the frame, or by ofFlushBitmapStrings().
 void ofDrawBitmapString(std::string_view text, float x, float y);
+
+// Draws the queued text now. Call it before reading pixels back, or before drawing with
+// OpenGL directly over text, outside the kit's frame.
+void ofFlushBitmapStrings();
 
 // ---------------------------------------------------------------------------------------------
 // Numbers as text

@@ -26,11 +26,14 @@ struct Runner {
 Runner runner;
 
 void display() {
+    // Text queued outside a frame is drawn before the clear, as it would have been at once.
+    ofFlushBitmapStrings();
     glViewport(0, 0, runner.width, std::max(runner.height, 1));
     glClearColor(runner.background[0], runner.background[1], runner.background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ofSetupScreen();
     runner.app->draw();
+    ofFlushBitmapStrings();
     glutSwapBuffers();
     runner.firstFrameDrawn = true;
 }

@@ -1,11 +1,15 @@
+#include "ofBitmapFont.h"
 #include "ofKit.h"
 #include "ofKitInternal.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -46,6 +50,157 @@ void drawVertices(GLenum primitive) {
     glEnd();
 }
 
+// Bitmap text is queued and drawn in one batch: on a software rasteriser every draw call and
+// every switch of drawing state costs about as much as a whole glyph-by-glyph string, so the
+// queued strings become quads over one alpha texture, drawn by a single call with the texture
+// sampled texel for texel (nearest, at integer window positions) and its zeros discarded by the
+// alpha test. The kit's colours are opaque, so alpha = texel alpha decides exactly the pixels
+// that glBitmap would set.
+struct TextBatch {
+    static constexpr int glyphsPerBand = 64;
+    static constexpr int bandCount = 32;
+    static constexpr int atlasWidth = glyphsPerBand * ofkit::glyphWidth;
+    static constexpr int atlasHeight = bandCount * ofkit::glyphHeight;
+
+    // One band of the atlas: up to 64 glyphs of one string, placed on the window.
+    struct Run {
+        GLfloat left;
+        GLfloat bottom;
+        GLfloat color[4];
+        int glyphCount;
+        // The rows of the cells that hold ink; the quad covers only these, since on a software
+        // rasteriser the cost goes with the area covered.
+        int lowestInkedRow;
+        int highestInkedRow;
+    };
+
+    struct InkedRows {
+        int lowest = ofkit::glyphHeight;
+        int highest = -1;
+    };
+
+    GLuint texture = 0;
+    std::array<Run, bandCount> runs{};
+    int runCount = 0;
+    int widestRun = 0;  // glyphs
+    std::array<std::uint8_t, atlasWidth * atlasHeight> atlas{};  // rows from the bottom up
+    // Each glyph row as its 8 atlas bytes (0 or 255), so that a glyph is placed by 14 copies.
+    std::array<std::array<std::uint64_t, ofkit::glyphHeight>, ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1>
+        expandedGlyphs{};
+    std::array<InkedRows, ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1> inkedRows{};
+};
+
+TextBatch text;
+
+void expandGlyphs() {
+    for (std::size_t glyph = 0; glyph < text.expandedGlyphs.size(); ++glyph) {
+        for (int row = 0; row < ofkit::glyphHeight; ++row) {
+            std::uint8_t bytes[ofkit::glyphWidth];
+            for (int column = 0; column < ofkit::glyphWidth; ++column)
+                bytes[column] = (ofkit::glyphRows[glyph][row] & (0x80 >> column)) ? 0xFF : 0x00;
+            std::memcpy(&text.expandedGlyphs[glyph][static_cast<std::size_t>(row)], bytes, sizeof bytes);
+            if (ofkit::glyphRows[glyph][row] != 0) {
+                TextBatch::InkedRows& inked = text.inkedRows[glyph];
+                inked.lowest = std::min(inked.lowest, row);
+                inked.highest = std::max(inked.highest, row);
+            }
+        }
+    }
+}
+
+void createTextAtlas() {
+    expandGlyphs();
+    glGenTextures(1, &text.texture);
+    glBindTexture(GL_TEXTURE_2D, text.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, TextBatch::atlasWidth, TextBatch::atlasHeight, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void placeGlyph(int band, int slot, int glyph) {
+    const auto& rows = text.expandedGlyphs[static_cast<std::size_t>(glyph)];
+    std::uint8_t* cell = text.atlas.data() + static_cast<std::size_t>(band) * ofkit::glyphHeight * TextBatch::atlasWidth +
+                         static_cast<std::size_t>(slot) * ofkit::glyphWidth;
+    for (int row = 0; row < ofkit::glyphHeight; ++row)
+        std::memcpy(cell + static_cast<std::size_t>(row) * TextBatch::atlasWidth, &rows[static_cast<std::size_t>(row)],
+                    ofkit::glyphWidth);
+}
+
+}  // namespace
+
+void ofFlushBitmapStrings() {
+    if (text.runCount == 0) return;
+    GLfloat currentColor[4];
+    glGetFloatv(GL_CURRENT_COLOR, currentColor);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+
+    glBindTexture(GL_TEXTURE_2D, text.texture);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, TextBatch::atlasWidth);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, text.widestRun * ofkit::glyphWidth, text.runCount * ofkit::glyphHeight,
+                    GL_ALPHA, GL_UNSIGNED_BYTE, text.atlas.data());
+    glPopClientAttrib();
+
+    // Window coordinates, as the raster positions were given.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+
+    glBegin(GL_QUADS);
+    for (int band = 0; band < text.runCount; ++band) {
+        const TextBatch::Run& run = text.runs[static_cast<std::size_t>(band)];
+        if (run.highestInkedRow < run.lowestInkedRow) continue;
+        const GLfloat right = run.left + static_cast<GLfloat>(run.glyphCount * ofkit::glyphWidth);
+        const GLfloat bottom = run.bottom + static_cast<GLfloat>(run.lowestInkedRow);
+        const GLfloat top = run.bottom + static_cast<GLfloat>(run.highestInkedRow + 1);
+        const GLfloat s = static_cast<GLfloat>(run.glyphCount) / TextBatch::glyphsPerBand;
+        const int firstAtlasRow = band * ofkit::glyphHeight;
+        const GLfloat t0 = static_cast<GLfloat>(firstAtlasRow + run.lowestInkedRow) / TextBatch::atlasHeight;
+        const GLfloat t1 = static_cast<GLfloat>(firstAtlasRow + run.highestInkedRow + 1) / TextBatch::atlasHeight;
+        glColor4fv(run.color);
+        glTexCoord2f(0.0f, t0);
+        glVertex2f(run.left, bottom);
+        glTexCoord2f(s, t0);
+        glVertex2f(right, bottom);
+        glTexCoord2f(s, t1);
+        glVertex2f(right, top);
+        glTexCoord2f(0.0f, t1);
+        glVertex2f(run.left, top);
+    }
+    glEnd();
+
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+    glColor4fv(currentColor);
+    text.runCount = 0;
+    text.widestRun = 0;
+}
+
+namespace {
+
 float channel(int value) { return std::clamp(static_cast<float>(value) / 255.0f, 0.0f, 1.0f); }
 
 }  // namespace
@@ -63,7 +218,11 @@ void ofkit::initGraphics() {
     gluTessCallback(shape.tessellator, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(glEnd));
     gluTessCallback(shape.tessellator, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(combineCrossing));
     shape.vertices.reserve(64);
+
+    createTextAtlas();
 }
+
+
 
 void ofSetupScreen() {
     glMatrixMode(GL_PROJECTION);
@@ -94,6 +253,7 @@ void ofFill() { shape.fill = true; }
 void ofNoFill() { shape.fill = false; }
 
 void ofLine(float x1, float y1, float x2, float y2) {
+    ofFlushBitmapStrings();
     glBegin(GL_LINES);
     glVertex2f(x1, y1);
     glVertex2f(x2, y2);
@@ -105,6 +265,7 @@ void ofBeginShape() { shape.vertices.clear(); }
 void ofVertex(float x, float y) { shape.vertices.push_back({x, y, 0.0}); }
 
 void ofEndShape(bool close) {
+    ofFlushBitmapStrings();
     if (!shape.fill) {
         drawVertices(close ? GL_LINE_LOOP : GL_LINE_STRIP);
     } else if (shape.vertices.size() == 3) {
@@ -116,12 +277,39 @@ void ofEndShape(bool close) {
     shape.vertices.clear();
 }
 
-void ofDrawBitmapString(std::string_view text, float x, float y) {
-    // Outside the window the raster position is invalid, and GL then draws none of the glyphs.
+void ofDrawBitmapString(std::string_view string, float x, float y) {
+    // Outside the window the raster position is invalid, and glBitmap would draw nothing.
     glRasterPos2f(x, y);
-    for (char character : text) {
+    GLboolean inside = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &inside);
+    if (!inside) return;
+    GLfloat position[4];
+    GLfloat color[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, color);
+
+    // Where glBitmap puts the cell: the raster position less the glyph origin, rounded down
+    // after the rasteriser's tolerance of 1e-4 pixel, in the same float operations.
+    GLfloat left = std::floor(position[0] + 0.0001f);
+    const GLfloat bottom = std::floor(position[1] + 0.0001f - static_cast<GLfloat>(ofkit::glyphBaseline));
+
+    TextBatch::Run* run = nullptr;
+    for (char character : string) {
         const auto code = static_cast<unsigned char>(character);
-        if (code < 32 || code > 127) continue;
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, code);
+        if (code < ofkit::firstGlyphCode || code > ofkit::lastGlyphCode) continue;
+        if (run == nullptr || run->glyphCount == TextBatch::glyphsPerBand) {
+            if (run != nullptr) left += TextBatch::atlasWidth;
+            if (text.runCount == TextBatch::bandCount) ofFlushBitmapStrings();
+            run = &text.runs[static_cast<std::size_t>(text.runCount)];
+            *run = {left, bottom, {color[0], color[1], color[2], color[3]}, 0, ofkit::glyphHeight, -1};
+            ++text.runCount;
+        }
+        const int glyph = code - ofkit::firstGlyphCode;
+        const TextBatch::InkedRows& inked = text.inkedRows[static_cast<std::size_t>(glyph)];
+        run->lowestInkedRow = std::min(run->lowestInkedRow, inked.lowest);
+        run->highestInkedRow = std::max(run->highestInkedRow, inked.highest);
+        placeGlyph(text.runCount - 1, run->glyphCount, glyph);
+        ++run->glyphCount;
+        text.widestRun = std::max(text.widestRun, run->glyphCount);
     }
 }
