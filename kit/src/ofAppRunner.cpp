@@ -9,6 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFKIT_LEAK_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define OFKIT_LEAK_SANITIZER 1
+#endif
+#ifdef OFKIT_LEAK_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 struct Runner {
@@ -154,6 +165,11 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     static char* argv[] = {programName, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+#ifdef OFKIT_LEAK_SANITIZER
+    // GLUT's exit handler closes the display, and Mesa then unloads its driver together with the
+    // globals that still reach the driver's blocks: look for leaks before that, not after.
+    std::atexit([] { __lsan_do_leak_check(); });
+#endif
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
     glutInitWindowSize(w, h);
     if (mode == OF_GAME_MODE) {
