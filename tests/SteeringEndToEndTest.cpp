@@ -155,7 +155,8 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
-    ofBaseApp ownApp;
+    // The kit still calls its current app's exit() at process end, after every fixture is gone.
+    static inline ofBaseApp ownApp;
     Display* display = nullptr;
     pid_t program = 0;
     unsigned long window = 0;
