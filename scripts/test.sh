@@ -5,3 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# Again under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz corpus replayed.
+cmake --preset asan-ubsan >/dev/null
+cmake --build --preset asan-ubsan -j"$(nproc)" -- --no-print-directory | { grep -vE '^\[ *[0-9]+%\]|^Consolidate compiler generated' || true; }
+ctest --preset asan-ubsan -j"$(nproc)"
