@@ -127,8 +127,9 @@ void ofRunApp(ofBaseApp* app);
 
 // Bounded runs, for tests and tools: ofStartApp() does everything ofRunApp() does before it
 // enters the loop (including setup() and the first update()); ofRunLoopPasses() then runs
-// `passes` passes of the loop and returns. Starting another app replaces the current one
-// (the old one is not deleted: its owner deletes it).
+// `passes` passes of the loop and returns. The kit does not own such an app: it is never
+// deleted by the kit, but its exit() still runs at process end, so keep it alive until then or
+// until another app replaces it (starting another app is how a test lets go of one).
 void ofStartApp(ofBaseApp* app);
 void ofRunLoopPasses(int passes);
 
