@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Tests on explicitly: scripts/run.sh configures the same build directory without them.
+bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz corpus replayed.
