@@ -185,6 +185,26 @@ TEST_F(TextPathTest, ClippingAndPlacementMatchTheBitmapPath) {
     }
 }
 
+// A driver that fuses the transform's multiply-adds can put an anchor that lies on an edge a hair
+// outside the window; such a string is drawn as if on the edge, and one really outside is not.
+TEST_F(TextPathTest, AnAnchorAHairOutsideAnEdgeIsDrawnOnTheEdge) {
+    resizeKitWindow(1024, 768);
+    const PlacedText onLeftEdge{"Euler Velocity X: 1.0000000", 0.0f, 100.0f, 0x0000FF};
+    const PlacedText onTopEdge{"gjpqy Tops cut", 100.0f, 0.0f, 0x000000};
+    const Frame reference = drawTexts({onLeftEdge, onTopEdge}, true, noTransform);
+    ASSERT_TRUE(hasInk(reference));
+
+    PlacedText hairLeft = onLeftEdge;
+    hairLeft.x = -0.0001f;
+    PlacedText hairAbove = onTopEdge;
+    hairAbove.y = -0.0001f;
+    expectSamePixels(drawTexts({hairLeft, hairAbove}, true, noTransform), reference);
+
+    PlacedText halfPixelLeft = onLeftEdge;
+    halfPixelLeft.x = -0.5f;
+    EXPECT_FALSE(hasInk(drawTexts({halfPixelLeft}, true, noTransform)));
+}
+
 // More strings than one batch holds, overlapping, in changing colours: the batch is drawn part
 // way through and again at the end, in the order the strings were given.
 TEST_F(TextPathTest, AFullBatchIsDrawnInOrder) {

@@ -204,8 +204,9 @@ void ofEndShape(bool close = false);
 // Draws `text` with the left end of its baseline at (x, y) under the current transform.
 // Glyphs are window pixels, never scaled or flipped: each character advances 8 pixels in a
 // 8 x 14 cell whose baseline is 3 pixels above its bottom. Characters below 32 or above 127
-// are skipped. If the anchor lands outside the window the whole string is skipped; a string
-// that starts inside is cut where it crosses an edge. The pixels are those of GLUT's 8 by 13
+// are skipped. If the anchor lands outside the window the whole string is skipped (an anchor on
+// an edge, or within a thousandth of a pixel of one, is inside); a string that starts inside is
+// cut where it crosses an edge. The pixels are those of GLUT's 8 by 13
 // bitmap font drawn with glRasterPos and glutBitmapCharacter, in the colour current now.
 //
 // The text is queued and drawn in one batch with the other strings: before the next line or

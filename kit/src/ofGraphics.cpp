@@ -2,7 +2,9 @@
 #include "ofKit.h"
 #include "ofKitInternal.h"
 
+#define GL_GLEXT_PROTOTYPES  // glWindowPos2d, core since OpenGL 1.4
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -277,12 +279,44 @@ void ofEndShape(bool close) {
     shape.vertices.clear();
 }
 
+namespace {
+
+// An anchor exactly on an edge of the window is inside, and GL's clip test agrees. But a driver
+// that fuses the transform's multiply-adds can land such an anchor, the default window's left
+// column for one, a few millionths of a pixel outside and lose the whole string. An anchor
+// that close to an edge is put on it instead; one really outside stays skipped.
+bool placeAnchorOnNearbyEdge(float x, float y) {
+    constexpr double tolerance = 1e-3;  // pixels
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble windowX = 0.0;
+    GLdouble windowY = 0.0;
+    GLdouble depth = 0.0;
+    if (gluProject(x, y, 0.0, modelview, projection, viewport, &windowX, &windowY, &depth) != GL_TRUE) return false;
+    const double left = viewport[0];
+    const double right = viewport[0] + viewport[2];
+    const double bottom = viewport[1];
+    const double top = viewport[1] + viewport[3];
+    const bool nearWindow = windowX >= left - tolerance && windowX <= right + tolerance &&
+                            windowY >= bottom - tolerance && windowY <= top + tolerance &&
+                            depth >= -tolerance && depth <= 1.0 + tolerance;
+    if (!nearWindow) return false;
+    glWindowPos2d(std::clamp(windowX, left, right), std::clamp(windowY, bottom, top));
+    return true;
+}
+
+}  // namespace
+
 void ofDrawBitmapString(std::string_view string, float x, float y) {
     // Outside the window the raster position is invalid, and glBitmap would draw nothing.
     glRasterPos2f(x, y);
     GLboolean inside = GL_FALSE;
     glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &inside);
-    if (!inside) return;
+    if (!inside && !placeAnchorOnNearbyEdge(x, y)) return;
     GLfloat position[4];
     GLfloat color[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
