@@ -1,5 +1,6 @@
 #include "ofKit.h"
 #include "support/FloatBits.h"
+#include "support/ManualClock.h"
 
 // Before Xlib, whose macros None and Bool would break googletest's declarations.
 #include <gtest/gtest.h>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::uint64_t testMilliseconds = 0;
-std::uint64_t readTestMilliseconds() { return testMilliseconds; }
 
 // Writes down every hook the kit calls, in order, with what the hook could see at that moment.
 class RecordingApp : public ofBaseApp {
@@ -63,9 +61,9 @@ protected:
         app.modelviews.clear();
         app.mouseX = 17;
         app.mouseY = -4;
-        testMilliseconds = 123456;
-        ofSetMillisecondClock(readTestMilliseconds);
-        testMilliseconds += 250;  // the kit must reset the clock itself, right before setup
+        ManualClock::milliseconds = 123456;
+        ofSetMillisecondClock(ManualClock::read);
+        ManualClock::milliseconds += 250;  // the kit must reset the clock itself, right before setup
         ofStartApp(&app);
     }
     void TearDown() override { ofSetMillisecondClock(nullptr); }

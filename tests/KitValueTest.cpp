@@ -1,5 +1,6 @@
 #include "ofKit.h"
 #include "support/FloatBits.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -217,15 +218,12 @@ TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
 
 // --- Clock -----------------------------------------------------------------------------------
 
-std::uint64_t testMilliseconds = 0;
-std::uint64_t readTestMilliseconds() { return testMilliseconds; }
-
 class ClockTest : public testing::Test {
 protected:
     static constexpr std::uint64_t kStart = 987654321;
     void SetUp() override {
-        testMilliseconds = kStart;
-        ofSetMillisecondClock(readTestMilliseconds);
+        ManualClock::milliseconds = kStart;
+        ofSetMillisecondClock(ManualClock::read);
     }
     void TearDown() override { ofSetMillisecondClock(nullptr); }
 };
@@ -254,7 +252,7 @@ TEST_F(ClockTest, CountsWholeMillisecondsFromTheReset) {
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.milliseconds);
-        testMilliseconds = kStart + reading.milliseconds;
+        ManualClock::milliseconds = kStart + reading.milliseconds;
         EXPECT_EQ(ofGetElapsedTimeMillis(), reading.milliseconds);
         EXPECT_EQ(bitsOf(ofGetElapsedTimef()), reading.seconds) << ofGetElapsedTimef();
     }
@@ -265,24 +263,24 @@ TEST_F(ClockTest, SecondsAreTheExactQuotientRoundedOnce) {
     std::uint64_t milliseconds = 1;
     while (milliseconds < (std::uint64_t{1} << 51)) {
         for (std::uint64_t near : {milliseconds - 1, milliseconds, milliseconds + 1, milliseconds * 3 + 7}) {
-            testMilliseconds = kStart + near;
+            ManualClock::milliseconds = kStart + near;
             ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
         }
         milliseconds = milliseconds * 5 / 4 + 1;
     }
     for (std::uint64_t near = 0; near < 100000; ++near) {
-        testMilliseconds = kStart + near;
+        ManualClock::milliseconds = kStart + near;
         ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
     }
 }
 
 TEST_F(ClockTest, ResetStartsTheCountAgain) {
-    testMilliseconds = kStart + 5000;
+    ManualClock::milliseconds = kStart + 5000;
     ofResetElapsedTimeCounter();
     EXPECT_EQ(ofGetElapsedTimeMillis(), 0u);
     EXPECT_EQ(bitsOf(ofGetElapsedTimef()), 0u);
 
-    testMilliseconds += 1;
+    ManualClock::milliseconds += 1;
     EXPECT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(0.001f));
 }
 

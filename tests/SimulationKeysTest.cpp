@@ -1,5 +1,6 @@
 #include "Simulation.h"
 #include "support/FloatBits.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,6 @@
 // Simulation without a window: setup only records the background, and vertical sync finds no
 // GL context to act on. The clock is driven by hand throughout.
 namespace {
-
-std::uint64_t testMilliseconds = 0;
-std::uint64_t readTestMilliseconds() { return testMilliseconds; }
 
 struct Flags {
     bool left, up, right;
@@ -32,13 +30,13 @@ protected:
     static constexpr std::uint64_t kStart = 50000;
 
     void SetUp() override {
-        testMilliseconds = kStart;
-        ofSetMillisecondClock(readTestMilliseconds);
+        ManualClock::milliseconds = kStart;
+        ofSetMillisecondClock(ManualClock::read);
         simulation.setup();
     }
     void TearDown() override { ofSetMillisecondClock(nullptr); }
 
-    void advanceClock(std::uint64_t milliseconds) { testMilliseconds += milliseconds; }
+    void advanceClock(std::uint64_t milliseconds) { ManualClock::milliseconds += milliseconds; }
 
     Simulation simulation;
 };

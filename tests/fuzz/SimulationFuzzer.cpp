@@ -9,6 +9,7 @@
 // Runs inside a display (tests/with-xvfb.sh): GLUT allows one window per process, opened once.
 
 #include "GlCheckedSimulation.h"
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 
@@ -34,9 +35,6 @@ constexpr int defaultHeight = 768;
 constexpr long maxWindowPixels = 4L << 20;
 // The clock saturates here instead of wrapping, since a millisecond source must never go back.
 constexpr std::uint64_t maxClockMillis = std::uint64_t{1} << 62;
-
-std::uint64_t clockMillis = 0;
-std::uint64_t drivenClock() { return clockMillis; }
 
 // The kit keeps calling the current app until another replaces it, and once more at exit, so
 // both Simulations of one input live until the next input's have started.
@@ -177,12 +175,12 @@ enum class Event { press, release, clockStep, update, draw, resize, kMaxValue = 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static ofAppGlutWindow window;
     ofSetupOpenGL(&window, defaultWidth, defaultHeight, OF_WINDOW);
-    ofSetMillisecondClock(drivenClock);
+    ofSetMillisecondClock(ManualClock::read);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    clockMillis = 0;
+    ManualClock::milliseconds = 0;
     resizeWindow(defaultWidth, defaultHeight);
     auto nextDrawn = std::make_unique<GlCheckedSimulation>();
     auto nextTwin = std::make_unique<Simulation>();
@@ -200,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (input.ConsumeEnum<Event>()) {
             case Event::press: applyKey(keyCode(input), true, held); break;
             case Event::release: applyKey(keyCode(input), false, held); break;
-            case Event::clockStep: clockMillis = std::min(clockMillis + clockStep(input), maxClockMillis); break;
+            case Event::clockStep:
+                ManualClock::milliseconds = std::min(ManualClock::milliseconds + clockStep(input), maxClockMillis);
+                break;
             case Event::update: updateBoth(held); break;
             case Event::draw: drawFrame(); break;
             case Event::resize: {

@@ -8,6 +8,7 @@
 // Prints one summary line; exits 1 when a check fails.
 
 #include "GlCheckedSimulation.h"
+#include "ManualClock.h"
 #include "ofKit.h"
 
 #include <unistd.h>
@@ -21,9 +22,6 @@
 #include <fstream>
 
 namespace {
-
-std::uint64_t clockMillis = 0;
-std::uint64_t drivenClock() { return clockMillis; }
 
 // Lives until after the kit's exit handler, which still calls the app it runs.
 GlCheckedSimulation simulation;
@@ -75,7 +73,7 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofSetMillisecondClock(drivenClock);
+    ofSetMillisecondClock(ManualClock::read);
     ofStartApp(&simulation);
 
     Readouts readouts;
@@ -85,7 +83,7 @@ int main(int argc, char** argv) {
     long peakGrowthKiB = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long frame = 0; frame < frames; ++frame) {
-        clockMillis += frame % 3 == 0 ? 17 : 16;
+        ManualClock::milliseconds += frame % 3 == 0 ? 17 : 16;
         holdArrowsFor(frame);
         const float before = simulation.lastTime;
         ofRunLoopPasses(1);

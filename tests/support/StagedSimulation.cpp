@@ -1,10 +1,7 @@
+#include "ManualClock.h"
 #include "StagedSimulation.h"
 
 namespace {
-
-std::uint64_t testMilliseconds = 0;
-
-std::uint64_t readTestClock() { return testMilliseconds; }
 
 // The kit calls its app's exit() at process end; it must not be a Simulation a test deleted.
 ofBaseApp parkedApp;
@@ -12,8 +9,8 @@ ofBaseApp parkedApp;
 }  // namespace
 
 StagedSimulation::StagedSimulation() : simulation(std::make_unique<Simulation>()) {
-    testMilliseconds = 1000;
-    ofSetMillisecondClock(readTestClock);
+    ManualClock::milliseconds = 1000;
+    ofSetMillisecondClock(ManualClock::read);
     ofStartApp(simulation.get());
 }
 
@@ -24,7 +21,7 @@ StagedSimulation::~StagedSimulation() {
 
 void StagedSimulation::run(int frames, int millisecondsPerFrame) {
     for (int frame = 0; frame < frames; ++frame) {
-        testMilliseconds += static_cast<std::uint64_t>(millisecondsPerFrame);
+        ManualClock::milliseconds += static_cast<std::uint64_t>(millisecondsPerFrame);
         ofRunLoopPasses(1);
     }
 }
