@@ -224,8 +224,6 @@ void ofkit::initGraphics() {
     createTextAtlas();
 }
 
-
-
 void ofSetupScreen() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -7,7 +7,6 @@
 #   (defaults 1000000, 10000, 64)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash scripts/install-deps.sh
-build_dir=${BUILD_DIR:-build-rel-reliability}
-BUILD_DIR=$build_dir bash scripts/build.sh
-exec tests/with-xvfb.sh "$build_dir/tests/reliability/shipdrift_soak" "${1:-1000000}" "${2:-10000}" "${3:-64}"
+source scripts/reliability/prepare.sh
+prepare_build
+exec tests/with-xvfb.sh "$reliability_build_dir/tests/reliability/shipdrift_soak" "${1:-1000000}" "${2:-10000}" "${3:-64}"

@@ -10,11 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" != --in-display ]]; then
-  bash scripts/install-deps.sh
-  build_dir=${BUILD_DIR:-build-rel-reliability}
-  BUILD_DIR=$build_dir bash scripts/build.sh
-  cmake --build "$build_dir" --target shipdrift_storm_probe -- --no-print-directory >/dev/null
-  exec tests/with-xvfb.sh "$0" --in-display "$build_dir" "$@"
+  source scripts/reliability/prepare.sh
+  prepare_build shipdrift_storm_probe
+  exec tests/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
 build_dir=$2
 key_events=${3:-12000}

@@ -9,10 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" != --in-display ]]; then
-  bash scripts/install-deps.sh
-  build_dir=${BUILD_DIR:-build-rel-reliability}
-  BUILD_DIR=$build_dir bash scripts/build.sh
-  exec tests/with-xvfb.sh "$0" --in-display "$build_dir" "$@"
+  source scripts/reliability/prepare.sh
+  prepare_build
+  exec tests/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
 build_dir=$2
 seconds=${3:-30}

@@ -1,0 +1,11 @@
+# Sourced by the reliability scripts: installs what is missing and builds the release tree they
+# share ($BUILD_DIR, default build-rel-reliability), plus any extra targets named.
+reliability_build_dir=${BUILD_DIR:-build-rel-reliability}
+
+prepare_build() {
+  bash scripts/install-deps.sh
+  BUILD_DIR=$reliability_build_dir bash scripts/build.sh
+  if (($#)); then
+    cmake --build "$reliability_build_dir" --target "$@" -- --no-print-directory >/dev/null
+  fi
+}
