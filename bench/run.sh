@@ -19,7 +19,7 @@ bench=$build_dir/bench
 # Three processes of the frame benchmark; each alternates blocks of demo and empty frames.
 median_ratio() { grep -o 'ratio [0-9.]*' | awk '{print $2}' | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-output=$(XVFB_SCREEN=1024x768x24 bash tests/with-xvfb.sh bash -c "
+output=$(XVFB_SCREEN=1024x768x24 bash scripts/lib/with-xvfb.sh bash -c "
   for run in 1 2 3; do '$bench/frame_benchmark'; done
   '$bench/launch_benchmark' $runs '$bench/demo_first_frame' 200 '$bench/bare_first_frame'
   echo 'floor: a bare program that draws one triangle, one line and one character'

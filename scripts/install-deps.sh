@@ -1,33 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those missing; silent when all are there.
+# Installs the Debian packages that one purpose needs, only those missing:
+#   install-deps.sh run    build and run the demo
+#   install-deps.sh test   build and run every test (includes run)
+# Silent when everything is there already.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
 
-packages=(
+run_packages=(
   cmake g++ make
-  libglut-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  libglut-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev x11-utils
+)
+test_packages=(
+  "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool imagemagick
   clang-14 libclang-rt-14-dev valgrind
   locales
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-# The number formatting is checked under a German locale, which writes a decimal comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+case "${1:-test}" in
+  run) install_missing_packages "${run_packages[@]}" ;;
+  test)
+    install_missing_packages "${test_packages[@]}"
+    # The number formatting is checked under a German locale, which writes a decimal comma.
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+      as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    fi
+    ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and starts the demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
 
 if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then

@@ -12,7 +12,7 @@ output="$PWD/docs/screenshot.png"
 mkdir -p docs
 
 if [[ "${1:-}" != --inside-xvfb ]]; then
-  exec tests/with-xvfb.sh bash "$0" --inside-xvfb
+  exec scripts/lib/with-xvfb.sh bash "$0" --inside-xvfb
 fi
 
 "$program" &

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test. Display tests start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 # Tests on explicitly: scripts/run.sh configures the same build directory without them.
 bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ofKit.h"
+#include "ofPoint.h"
 
 struct BodyState {
     ofPoint position;  // world units

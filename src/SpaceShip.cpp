@@ -1,4 +1,5 @@
 #include "SpaceShip.h"
+#include "ofKit.h"
 
 #include <cmath>
 

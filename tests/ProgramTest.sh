@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the real program on the display in $DISPLAY (tests/with-xvfb.sh gives it a private one) and
+# Runs the real program on the display in $DISPLAY (scripts/lib/with-xvfb.sh gives it a private one) and
 # checks it from the outside: its window, its silent console, its exit status, and that it keeps
 # running and drawing through keys it ignores and odd window sizes.
 # Usage: ProgramTest.sh <shipdrift binary> <close-request binary>

@@ -1,8 +1,15 @@
 // ofKit — the small application kit the demo is written against.
 //
-// A thin layer over freeglut, OpenGL and GLU: one window, one frame loop, keyboard events,
-// a millisecond clock, 2-D drawing with a transform stack, colour, bitmap text and number
-// formatting. Everything runs on one thread, inside the loop that ofRunApp() enters.
+// One window, one frame loop, keyboard events, a millisecond clock, 2-D drawing with a
+// transform stack, colour, bitmap text and number formatting. Everything runs on one thread,
+// inside the loop that ofRunApp() enters.
+//
+// The kit has two sides, each chosen by CMake when the kit is built:
+//   - a platform side: the window, the loop, events, the clock's source, swap control, exit.
+//     freeglut + GLX/X11 on Linux (kit/src/platform/glut);
+//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1).
+// The headless flavour (target ofkit_headless) has neither: no window, and drawing calls do
+// nothing. Tools and benchmarks that only drive the physics link it and so need no GL.
 //
 // A program uses it like this:
 //
@@ -23,39 +30,12 @@
 
 #pragma once
 
+#include "ofPoint.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// ---------------------------------------------------------------------------------------------
-// ofPoint — three single-precision floats. Every operation rounds each component to float.
-// ---------------------------------------------------------------------------------------------
-
-struct ofPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    constexpr ofPoint() = default;
-    constexpr ofPoint(float x, float y, float z = 0.0f) : x(x), y(y), z(z) {}
-
-    constexpr ofPoint operator+(const ofPoint& q) const { return {x + q.x, y + q.y, z + q.z}; }
-    constexpr ofPoint operator*(float s) const { return {x * s, y * s, z * s}; }
-
-    // Dividing by zero leaves the vector unchanged. A NaN divisor is not zero and divides.
-    constexpr ofPoint operator/(float s) const {
-        if (s == 0.0f) return *this;
-        return {x / s, y / s, z / s};
-    }
-
-    constexpr ofPoint& operator+=(const ofPoint& q) {
-        x += q.x;
-        y += q.y;
-        z += q.z;
-        return *this;
-    }
-};
 
 // ---------------------------------------------------------------------------------------------
 // Application — derive from ofBaseApp and override the hooks you need; the rest do nothing.
@@ -128,10 +108,15 @@ void ofRunApp(ofBaseApp* app);
 // Bounded runs, for tests and tools: ofStartApp() does everything ofRunApp() does before it
 // enters the loop (including setup() and the first update()); ofRunLoopPasses() then runs
 // `passes` passes of the loop and returns. The kit does not own such an app: it is never
-// deleted by the kit, but its exit() still runs at process end, so keep it alive until then or
-// until another app replaces it (starting another app is how a test lets go of one).
+// deleted by the kit, but its exit() still runs at process end, so keep it alive until then,
+// until another app replaces it, or until ofStopApp().
 void ofStartApp(ofBaseApp* app);
 void ofRunLoopPasses(int passes);
+
+// Ends the current app without ending the process: its exit() runs now, the kit forgets it
+// (deleting it if it was handed over with ofRunApp), and loop passes do nothing until another
+// app starts. The window stays open.
+void ofStopApp();
 
 // ---------------------------------------------------------------------------------------------
 // Time

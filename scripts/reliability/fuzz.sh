@@ -2,7 +2,7 @@
 # Fuzzes the Simulation with event streams for a while (sanitizer build, private Xvfb), starting
 # from the saved corpus and growing a working copy of it; findings land in $FUZZ_ARTIFACTS.
 # To keep what it found, merge the working copy into the saved corpus:
-#   tests/with-xvfb.sh build-asan/tests/fuzz/simulation_fuzzer -merge=1 tests/fuzz/corpus WORKDIR
+#   scripts/lib/with-xvfb.sh build-asan/tests/fuzz/simulation_fuzzer -merge=1 tests/fuzz/corpus WORKDIR
 #
 #   bash scripts/reliability/fuzz.sh [seconds [extra libFuzzer flags...]]     (default 600)
 set -euo pipefail
@@ -21,5 +21,5 @@ echo "working corpus: $work; findings: $artifacts"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-exec tests/with-xvfb.sh build-asan/tests/fuzz/simulation_fuzzer -max_total_time="$seconds" -print_final_stats=1 \
+exec scripts/lib/with-xvfb.sh build-asan/tests/fuzz/simulation_fuzzer -max_total_time="$seconds" -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" "$work"

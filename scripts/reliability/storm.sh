@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 if [[ "${1:-}" != --in-display ]]; then
   source scripts/reliability/prepare.sh
   prepare_build shipdrift_storm_probe
-  exec tests/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
+  exec scripts/lib/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
 build_dir=$2
 key_events=${3:-12000}

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 if [[ "${1:-}" != --in-display ]]; then
   source scripts/reliability/prepare.sh
   prepare_build
-  exec tests/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
+  exec scripts/lib/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
 build_dir=$2
 seconds=${3:-30}

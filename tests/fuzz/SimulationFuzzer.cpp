@@ -6,7 +6,7 @@
 // frame raises an OpenGL error, and a twin Simulation that is fed the same keys and updates but
 // never drawn nor resized stays identical to the bit.
 //
-// Runs inside a display (tests/with-xvfb.sh): GLUT allows one window per process, opened once.
+// Runs inside a display (scripts/lib/with-xvfb.sh): GLUT allows one window per process, opened once.
 
 #include "GlCheckedSimulation.h"
 #include "ManualClock.h"

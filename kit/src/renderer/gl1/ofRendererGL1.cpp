@@ -1,6 +1,8 @@
+// Renderer side over OpenGL 1.x, with GLU's tessellator for filled shapes other than triangles.
+
 #include "ofBitmapFont.h"
 #include "ofKit.h"
-#include "ofKitInternal.h"
+#include "ofRenderer.h"
 
 #define GL_GLEXT_PROTOTYPES  // glWindowPos2d, core since OpenGL 1.4
 #include <GL/gl.h>
@@ -143,6 +145,8 @@ void ofFlushBitmapStrings() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    // Whatever texturing and alpha test the caller had, it gets back.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
 
     glBindTexture(GL_TEXTURE_2D, text.texture);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -189,9 +193,7 @@ void ofFlushBitmapStrings() {
     }
     glEnd();
 
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -207,7 +209,7 @@ float channel(int value) { return std::clamp(static_cast<float>(value) / 255.0f,
 
 }  // namespace
 
-void ofkit::initGraphics() {
+void ofkit::renderer::init() {
     glDisable(GL_BLEND);
     glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
@@ -223,6 +225,15 @@ void ofkit::initGraphics() {
 
     createTextAtlas();
 }
+
+void ofkit::renderer::beginFrame(int width, int height, const float background[3]) {
+    glViewport(0, 0, width, std::max(height, 1));
+    glClearColor(background[0], background[1], background[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofSetupScreen();
+}
+
+void ofkit::renderer::endFrame() { ofFlushBitmapStrings(); }
 
 void ofSetupScreen() {
     glMatrixMode(GL_PROJECTION);

@@ -1,0 +1,163 @@
+// The frame cycle: what the kit does with the app, the same on every platform side.
+
+#include "ofKit.h"
+#include "ofPlatform.h"
+#include "ofRenderer.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct Runner {
+    ofBaseApp* app = nullptr;
+    bool ownsApp = false;
+    bool exitHandlerRegistered = false;
+    bool exiting = false;
+    bool firstFrameDrawn = false;
+    int heldMouseButton = 0;
+    int width = 0;
+    int height = 0;
+    float background[3] = {200 / 255.0f, 200 / 255.0f, 200 / 255.0f};
+};
+
+Runner runner;
+
+// A platform's own exit handler may close the window and so report a close once more. exit()
+// must not be entered again from there: the nested call would also replace the status that the
+// process is already ending with (a failing test binary would end with 0).
+void endProcess() {
+    if (runner.exiting) return;
+    runner.exiting = true;
+    std::exit(0);
+}
+
+void releaseApp() {
+    if (runner.app == nullptr) return;
+    ofBaseApp* app = runner.app;
+    runner.app = nullptr;
+    app->exit();
+    if (runner.ownsApp) delete app;
+}
+
+void deleteAppAtExit() {
+    runner.exiting = true;
+    releaseApp();
+}
+
+bool trackPointer(int x, int y) {
+    if (!runner.firstFrameDrawn) return false;
+    runner.app->mouseX = x;
+    runner.app->mouseY = y;
+    return true;
+}
+
+// A new app replaces the current one without ending it: that is how a test lets go of an app.
+void startApp(ofBaseApp* app, bool ownsApp) {
+    runner.app = app;
+    runner.ownsApp = ownsApp;
+    runner.firstFrameDrawn = false;
+    app->mouseX = 0;
+    app->mouseY = 0;
+    if (!runner.exitHandlerRegistered) {
+        std::atexit(deleteAppAtExit);
+        runner.exitHandlerRegistered = true;
+    }
+    ofResetElapsedTimeCounter();
+    app->setup();
+    app->update();
+}
+
+}  // namespace
+
+namespace ofkit::frame {
+
+void display() {
+    if (runner.app == nullptr) return;
+    // Text queued outside a frame is drawn before the clear, as it would have been at once.
+    ofFlushBitmapStrings();
+    renderer::beginFrame(runner.width, runner.height, runner.background);
+    runner.app->draw();
+    renderer::endFrame();
+    platform::swapBuffers();
+    runner.firstFrameDrawn = true;
+}
+
+void idle() {
+    if (runner.app == nullptr) return;
+    runner.app->update();
+    platform::requestRedisplay();
+}
+
+void reshape(int width, int height) {
+    runner.width = width;
+    runner.height = height;
+    if (runner.app) runner.app->windowResized(width, height);
+}
+
+void keyPressed(int key) {
+    if (runner.app) runner.app->keyPressed(key);
+    if (key == OF_KEY_ESC) endProcess();
+}
+
+void keyReleased(int key) {
+    if (runner.app) runner.app->keyReleased(key);
+}
+
+void mouseButton(int button, bool pressed, int x, int y) {
+    if (runner.app == nullptr || !trackPointer(x, y)) return;
+    if (pressed) {
+        runner.heldMouseButton = button;
+        runner.app->mousePressed(x, y, button);
+    } else {
+        runner.app->mouseReleased(x, y, button);
+        runner.app->mouseReleased();
+    }
+}
+
+void mouseMoved(int x, int y, bool buttonHeld) {
+    if (runner.app == nullptr || !trackPointer(x, y)) return;
+    if (buttonHeld)
+        runner.app->mouseDragged(x, y, runner.heldMouseButton);
+    else
+        runner.app->mouseMoved(x, y);
+}
+
+void closeRequested() { endProcess(); }
+
+bool exiting() { return runner.exiting; }
+
+}  // namespace ofkit::frame
+
+void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
+    ofkit::platform::openWindow(w, h, mode);
+    ofkit::renderer::init();
+    ofkit::platform::windowSize(runner.width, runner.height);
+}
+
+void ofStartApp(ofBaseApp* app) { startApp(app, false); }
+
+void ofRunApp(ofBaseApp* app) {
+    startApp(app, true);
+    ofkit::platform::runLoop();
+}
+
+void ofRunLoopPasses(int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        ofkit::platform::processEvents();
+        ofkit::frame::idle();
+    }
+}
+
+void ofStopApp() { releaseApp(); }
+
+int ofGetWidth() { return runner.width; }
+
+int ofGetHeight() { return runner.height; }
+
+void ofBackground(int r, int g, int b) {
+    runner.background[0] = static_cast<float>(r) / 255.0f;
+    runner.background[1] = static_cast<float>(g) / 255.0f;
+    runner.background[2] = static_cast<float>(b) / 255.0f;
+}
+
+void ofSetVerticalSync(bool sync) { ofkit::platform::setSwapInterval(sync ? 1 : 0); }
