@@ -4,6 +4,7 @@
 #include "ofPlatform.h"
 #include "ofRenderer.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,9 @@ struct Runner {
     int width = 0;
     int height = 0;
     float background[3] = {200 / 255.0f, 200 / 255.0f, 200 / 255.0f};
+    // Keys whose press the app has seen and whose release it has not: character codes 0-255
+    // and special keys 256 and up.
+    std::array<bool, 512> held{};
 };
 
 Runner runner;
@@ -94,13 +98,22 @@ void reshape(int width, int height) {
     if (runner.app) runner.app->windowResized(width, height);
 }
 
+bool trackedKey(int key) { return key >= 0 && key < static_cast<int>(runner.held.size()); }
+
 void keyPressed(int key) {
+    if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = true;
     if (runner.app) runner.app->keyPressed(key);
     if (key == OF_KEY_ESC) endProcess();
 }
 
 void keyReleased(int key) {
+    if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = false;
     if (runner.app) runner.app->keyReleased(key);
+}
+
+void focusLost() {
+    for (int key = 0; key < static_cast<int>(runner.held.size()); ++key)
+        if (runner.held[static_cast<std::size_t>(key)]) keyReleased(key);
 }
 
 void mouseButton(int button, bool pressed, int x, int y) {

@@ -51,6 +51,10 @@ void mouseButton(int button, bool pressed, int x, int y);
 void mouseMoved(int x, int y, bool buttonHeld);
 void closeRequested();      // the window was closed: ends the process with status 0
 
+// The window lost the keyboard focus or was hidden: every key the app was told is down gets
+// its keyReleased now, since its real release will go to another window.
+void focusLost();
+
 // True once the process has started to end; the platform must not end it a second time.
 bool exiting();
 
