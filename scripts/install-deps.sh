@@ -2,6 +2,7 @@
 # Installs the Debian packages that one purpose needs, only those missing:
 #   install-deps.sh run    build and run the demo
 #   install-deps.sh test   build and run every test (includes run)
+#   install-deps.sh package   build the packages, redraw the PNG icon (includes run; test includes it)
 # Silent when everything is there already.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -10,8 +11,12 @@ run_packages=(
   cmake g++ make
   libglut-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev x11-utils
 )
+package_packages=(
+  dpkg-dev file fakeroot desktop-file-utils librsvg2-bin
+)
 test_packages=(
   "${run_packages[@]}"
+  "${package_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   clang-14 libclang-rt-14-dev valgrind
@@ -20,6 +25,7 @@ test_packages=(
 
 case "${1:-test}" in
   run) install_missing_packages "${run_packages[@]}" ;;
+  package) install_missing_packages "${run_packages[@]}" "${package_packages[@]}" ;;
   test)
     install_missing_packages "${test_packages[@]}"
     # The number formatting is checked under a German locale, which writes a decimal comma.
@@ -27,5 +33,5 @@ case "${1:-test}" in
       as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
     fi
     ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Installs the program the ways a user would and checks what lands: `cmake --install` into a
+# temporary prefix, and the Debian package from CPack, read field by field, then installed into a
+# throwaway dpkg root and removed again. Each installed program is started by name from PATH
+# on the display in $DISPLAY (scripts/lib/with-xvfb.sh gives it a private one): its window
+# must appear, Escape must end it with status 0, and it must write no files.
+# Usage: PackageTest.sh <build directory> <source directory>
+set -euo pipefail
+
+build=$(realpath "$1")
+source_dir=$(realpath "$2")
+work=$(mktemp -d)
+pid=""
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Everything the program installs, relative to the prefix, and the mode each file must have.
+installed_files="bin/shipdrift 755
+share/applications/shipdrift.desktop 644
+share/icons/hicolor/64x64/apps/shipdrift.png 644
+share/icons/hicolor/scalable/apps/shipdrift.svg 644"
+
+# Prints every file and link under $1 with its mode, as in $installed_files, sorted.
+files_with_modes() {
+  (cd "$1" && find . \( -type f -o -type l \) -printf '%P %m\n' | LC_ALL=C sort)
+}
+
+# Runs `shipdrift` as found on PATH=$1:$PATH from an empty home and working directory.
+run_from_path() {
+  local bin_dir=$1 found home=$work/home
+  found=$(PATH="$bin_dir:$PATH" command -v shipdrift)
+  [[ $found == "$bin_dir/shipdrift" ]] || fail "PATH finds '$found', not the installed $bin_dir/shipdrift"
+  rm -rf "$home" && mkdir "$home"
+  (cd "$home" && HOME=$home PATH="$bin_dir:$PATH" exec shipdrift) >"$work/console" 2>&1 &
+  pid=$!
+
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
+    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    window=""
+    kill -0 "$pid" 2>/dev/null || fail "$found ended before its window appeared: $(head -c 500 "$work/console")"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "$found opened no window"
+
+  # The menu entry's StartupWMClass ties the window to the entry, once the window names its class.
+  local class
+  class=$(xprop -id "$window" WM_CLASS)
+  if [[ $class != *"not found"* ]]; then
+    [[ $class == 'WM_CLASS(STRING) = "shipdrift", "shipdrift"' ]] ||
+      fail "the window's class does not match StartupWMClass=shipdrift: $class"
+  fi
+
+  xdotool windowfocus --sync "$window" key Escape
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [[ $status -eq 0 ]] || fail "$found ended with status $status after Escape"
+  [[ ! -s $work/console ]] || fail "$found wrote to its console: $(head -c 500 "$work/console")"
+  [[ -z $(ls -A "$home") ]] || fail "$found wrote files: $(cd "$home" && find . | head)"
+}
+
+# --- cmake --install into a temporary prefix ---
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[[ $(files_with_modes "$prefix") == "$installed_files" ]] ||
+  fail "cmake --install put these files in the prefix:
+$(files_with_modes "$prefix")
+expected:
+$installed_files"
+
+# The menu entry: valid, with the keys a desktop uses to show, start and match the program.
+entry=$prefix/share/applications/shipdrift.desktop
+validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
+! grep -E 'error:|warning:' <<<"$validation" || fail "desktop-file-validate complains"
+for line in 'Type=Application' 'Name=Ship drift' 'Exec=shipdrift' 'Icon=shipdrift' \
+  'Terminal=false' 'Categories=Education;Science;Physics;' 'StartupWMClass=shipdrift'; do
+  grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
+done
+[[ $(grep -c '^Comment=..*' "$entry") -eq 1 ]] || fail "the desktop entry needs one Comment line"
+
+# The icons: the PNG is the SVG rendered at 64 pixels, the two ship colours on white.
+icon=$prefix/share/icons/hicolor/64x64/apps/shipdrift.png
+[[ $(identify -format '%w %h' "$icon") == "64 64" ]] || fail "the PNG icon is not 64 × 64"
+bash "$source_dir/packaging/make-icon-png.sh" "$work/rendered.png"
+[[ $(convert "$icon" rgba:- | md5sum) == $(convert "$work/rendered.png" rgba:- | md5sum) ]] ||
+  fail "the PNG icon is not the SVG as rendered now: run packaging/make-icon-png.sh"
+colours=$(convert "$icon" -format %c histogram:info:-)
+for colour in '#0000FFFF' '#FF0000FF' '#FFFFFFFF'; do
+  grep -q "$colour" <<<"$colours" || fail "the PNG icon has no pixel of $colour"
+done
+
+run_from_path "$prefix/bin"
+
+# --- The Debian package ---
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$work/cpack.log")"
+debs=("$work"/cpack/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb: ${debs[*]}"
+deb=${debs[0]}
+[[ $(basename "$deb") == "shipdrift_$(dpkg-deb -f "$deb" Version)_$(dpkg --print-architecture).deb" ]] ||
+  fail "unexpected package file name $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == shipdrift ]] || fail "Package: $(field Package)"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture: $(field Architecture)"
+[[ $(field Section) == science ]] || fail "Section: $(field Section)"
+name_and_address='^[^<]+ <[^@>]+@[^>]+>$'
+[[ $(field Maintainer) =~ $name_and_address ]] || fail "Maintainer: $(field Maintainer)"
+[[ $(field Description | wc -l) -ge 2 ]] || fail "the description needs a summary and a long text"
+if field Description | awk 'length > 80 { found = 1 } END { exit !found }'; then
+  fail "description lines longer than 80 characters"
+fi
+
+# Depends is what dpkg-shlibdeps derives from the packed binary, and names the libraries the
+# window needs.
+dpkg-deb -x "$deb" "$work/unpacked"
+mkdir -p "$work/shlibdeps/debian" && touch "$work/shlibdeps/debian/control"
+derived=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$work/unpacked/usr/bin/shipdrift" 2>/dev/null)
+depends=$(field Depends)
+[[ -n $depends && "shlibs:Depends=$depends" == "$derived" ]] ||
+  fail "Depends is '$depends'; dpkg-shlibdeps derives '$derived'"
+for library in 'libc6 ' 'libstdc\+\+6 ' 'libglut3' 'libglu1' 'libopengl0|libgl1' 'libglx0|libgl1' ; do
+  grep -qE "(^|, )($library)" <<<"$depends" || fail "Depends names no $library: $depends"
+done
+
+# Its files: the same as the prefix install under /usr, owned by root, the program stripped.
+packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6, $1, $2 }' | LC_ALL=C sort)
+expected_packed=$(while read -r path mode; do
+  [[ $mode == 755 ]] && perms=-rwxr-xr-x || perms=-rw-r--r--
+  echo "./usr/$path $perms root/root"
+done <<<"$installed_files" | LC_ALL=C sort)
+[[ $packed == "$expected_packed" ]] || fail "the package holds:
+$packed
+expected:
+$expected_packed"
+odd_dirs=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")')
+[[ -z $odd_dirs ]] || fail "directories with odd owners or modes: $odd_dirs"
+file "$work/unpacked/usr/bin/shipdrift" | grep -q ', stripped' || fail "the packed program is not stripped"
+cmp -s "$work/unpacked/usr/share/applications/shipdrift.desktop" "$source_dir/packaging/shipdrift.desktop" ||
+  fail "the packed desktop entry differs from packaging/shipdrift.desktop"
+
+# --- dpkg -i and dpkg -r in a throwaway root ---
+# Its package database knows the packages installed on this machine (their records, not their
+# files), so dpkg checks the derived Depends against real Debian packages, with no --force.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+awk -v RS= -v ORS='\n\n' '/\nStatus: install ok installed\n/' /var/lib/dpkg/status >"$root/var/lib/dpkg/status"
+touch "$root/var/lib/dpkg/available"
+as_dpkg_root=()
+[[ $(id -u) -eq 0 ]] || as_dpkg_root=(fakeroot)
+dpkg_in_root() { "${as_dpkg_root[@]}" dpkg --root="$root" --log=/dev/null "$@"; }
+
+dpkg_in_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
+[[ $(dpkg-query --root="$root" -W -f='${Status}' shipdrift) == "install ok installed" ]] ||
+  fail "dpkg does not list shipdrift as installed"
+[[ $(files_with_modes "$root" | grep -v '^var/') == $(sed 's|^|usr/|' <<<"$installed_files") ]] ||
+  fail "dpkg -i put these files in the root:
+$(files_with_modes "$root" | grep -v '^var/')"
+run_from_path "$root/usr/bin"
+
+dpkg_in_root -r shipdrift >"$work/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.log")"
+left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)
+[[ -z $left ]] || fail "dpkg -r left behind: $left"
+
+echo "install rules, desktop entry, icons and the Debian package are fine"
