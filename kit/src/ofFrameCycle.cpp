@@ -145,6 +145,7 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     ofkit::platform::openWindow(w, h, mode);
     ofkit::renderer::init();
     ofkit::platform::windowSize(runner.width, runner.height);
+    ofkit::renderer::warmUp(runner.width, runner.height);
 }
 
 void ofStartApp(ofBaseApp* app) { startApp(app, false); }

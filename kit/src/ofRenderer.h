@@ -17,3 +17,13 @@ void beginFrame(int width, int height, const float background[3]);
 void endFrame();
 
 }  // namespace ofkit::renderer
+
+namespace ofkit::renderer {
+
+// Draws one of each kind of primitive into the back buffer, never shown, and waits for it, then
+// restores the graphic defaults. A renderer builds its pipeline on the first draw of a kind (a
+// software renderer compiles it: tens of milliseconds); done before the clock starts, that cost
+// stays out of the app's first time step.
+void warmUp(int width, int height);
+
+}  // namespace ofkit::renderer
