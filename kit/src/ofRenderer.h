@@ -20,10 +20,9 @@ void endFrame();
 
 namespace ofkit::renderer {
 
-// Draws one of each kind of primitive into the back buffer, never shown, and waits for it, then
-// restores the graphic defaults. A renderer builds its pipeline on the first draw of a kind (a
-// software renderer compiles it: tens of milliseconds); done before the clock starts, that cost
-// stays out of the app's first time step.
+// Draws a frame with one of each kind of primitive, cleared to black, waits until it is drawn and
+// restores the graphic defaults; the caller swaps it. A renderer builds its pipeline on the
+// first draw of each kind (a software renderer compiles it: tens of milliseconds).
 void warmUp(int width, int height);
 
 }  // namespace ofkit::renderer

@@ -139,6 +139,8 @@ void waitUntilMapped() {
         if (!watch.mapped) waitForEvents(10);
     }
     glutMainLoopEvent();
+    // The window system's first request for a repaint came before there was an app to draw.
+    glutPostRedisplay();
 }
 
 void display() { ofkit::frame::display(); }
