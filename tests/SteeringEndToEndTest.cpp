@@ -63,6 +63,7 @@ protected:
     }
 
     void TearDown() override {
+        ofStopApp();
         if (program != 0) {
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
@@ -129,8 +130,7 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
-    // The kit still calls its current app's exit() at process end, after every fixture is gone.
-    static inline ofBaseApp ownApp;
+    ofBaseApp ownApp;
     Display* display = nullptr;
     pid_t program = 0;
     unsigned long window = 0;
