@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The set-up as a newcomer meets it, on a machine where nothing is installed: scripts/install-deps.sh
-# run against stand-ins for dpkg-query, id, sudo and apt-get on a PATH of their own, so that
+# run against stand-ins for dpkg-query, id and apt-get on a PATH of their own (without sudo), so that
 # nothing is installed for real.
 # Usage: SetupScriptTest.sh <repository root>
 set -euo pipefail
