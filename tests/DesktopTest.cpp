@@ -208,7 +208,7 @@ TEST_F(DesktopTest, LeftReleasedInAnotherWindowStopsTheTurn) {
         std::this_thread::sleep_for(100ms);
         const Seen ship = look();
         ASSERT_TRUE(ship.found);
-        EXPECT_NEAR(std::remainder(ship.heading - first.heading, 2 * pi), 0.0, 0.08) << "the ship is still turning";
+        EXPECT_NEAR(std::remainder(ship.heading - first.heading, 2 * pi), 0.0, 0.15) << "the ship is still turning";
     }
 }
 

@@ -70,7 +70,9 @@ int requestedHeight = 0;
 void freeglutFailed(const char* format, va_list arguments) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, arguments);
-    failToOpenWindow(std::string("freeglut: ") + message);
+    if (watch.window == 0) failToOpenWindow(std::string("freeglut: ") + message);
+    std::fprintf(stderr, "%s: freeglut: %s\n", programName(), message);
+    std::exit(1);
 }
 
 // Opens the kit's own connection to the display freeglut will use, or explains why it cannot.
