@@ -82,8 +82,10 @@ Display* openWatchConnection() {
     Display* display = XOpenDisplay(name);
     if (display == nullptr) failToOpenWindow(std::string("no X server answers at DISPLAY=") + name);
     int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(display, &errorBase, &eventBase))
+    if (!glXQueryExtension(display, &errorBase, &eventBase)) {
+        XCloseDisplay(display);
         failToOpenWindow(std::string("the X server at DISPLAY=") + name + " offers no OpenGL (no GLX extension)");
+    }
     return display;
 }
 
