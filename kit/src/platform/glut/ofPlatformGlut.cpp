@@ -2,8 +2,9 @@
 //
 // freeglut reports neither the keyboard focus nor whether a frame was shown, so the kit keeps a
 // second X connection of its own that watches the window: a lost focus or an unmapped window
-// releases the held keys, and a loop pass that showed no frame (a minimised or covered window)
-// waits for the next event or clock tick instead of spinning.
+// releases the held keys. The kit also runs the loop itself rather than glutMainLoop(), so that a
+// pass that showed no frame (a minimised or covered window) can wait for the next event, up to
+// 4 ms, instead of spinning.
 
 #include "ofKit.h"
 #include "ofPlatform.h"
@@ -14,7 +15,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -131,8 +132,9 @@ void waitForEvents(int milliseconds) {
     poll(connections, 2, milliseconds);
 }
 
-// freeglut maps the window when the loop first runs; wait for that, so that the time the
-// window system takes to show it does not fall into the app's first frame.
+// The window appears once the server, and a window manager if there is one, have handled the map
+// request that freeglut made when it created the window. Waiting for that here keeps the time it
+// takes out of the app's first frame.
 void waitUntilMapped() {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(5);
@@ -148,8 +150,6 @@ void waitUntilMapped() {
 }
 
 void display() { ofkit::frame::display(); }
-
-void idle() { ofkit::frame::idle(); }
 
 void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
 
@@ -173,7 +173,6 @@ void windowClosed() { ofkit::frame::closeRequested(); }
 
 void installCallbacks() {
     glutDisplayFunc(display);
-    glutIdleFunc(idle);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(characterPressed);
     glutKeyboardUpFunc(characterReleased);
