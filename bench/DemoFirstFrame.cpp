@@ -28,11 +28,12 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    auto* app = new FirstFrameProbe;  // as in the demo, it lives until the process ends
-    ofStartApp(app);
+    FirstFrameProbe app;
+    ofStartApp(&app);
     // The kit swaps right after draw() returns, inside the same pass.
-    while (!app->drawn) ofRunLoopPasses(1);
-    if (write(STDOUT_FILENO, "\n", 1) != 1) return 1;
-    ofRunLoopPasses(framesAfterFirst);
-    return 0;
+    while (!app.drawn) ofRunLoopPasses(1);
+    const bool reported = write(STDOUT_FILENO, "\n", 1) == 1;
+    if (reported) ofRunLoopPasses(framesAfterFirst);
+    ofStopApp();
+    return reported ? 0 : 1;
 }

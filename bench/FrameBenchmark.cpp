@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    static SwitchableApp app;
+    SwitchableApp app;
     ofStartApp(&app);
     std::printf("renderer: %s, window %dx%d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 ofGetWidth(), ofGetHeight());
@@ -101,5 +101,6 @@ int main(int argc, char** argv) {
     const double emptyProcessor = median(emptySamples.blockProcessorMillisecondsPerFrame);
     std::printf("frame processor time: demo %.3f ms, empty %.3f ms, ratio %.3f\n", demoProcessor, emptyProcessor,
                 demoProcessor / emptyProcessor);
+    ofStopApp();
     return 0;
 }

@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib/common.sh"
 
 run_packages=(
   cmake g++ make
-  libglut-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev x11-utils
+  libglut-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  xvfb xauth  # the virtual display that the demo suggests where there is none
 )
 package_packages=(
   dpkg-dev file fakeroot desktop-file-utils librsvg2-bin
@@ -18,7 +19,9 @@ test_packages=(
   "${run_packages[@]}"
   "${package_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xdotool imagemagick
+  # a desktop for the tests: a window manager, and a second window (xmessage) with the X tools
+  openbox x11-utils
   clang-14 libclang-rt-14-dev valgrind
   locales
 )

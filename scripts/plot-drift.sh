@@ -3,20 +3,14 @@
 # 60 and 144 frames per second, and plots them with gnuplot. Set BUILD_DIR to build elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 build_dir=${BUILD_DIR:-build}
 
-bash scripts/install-deps.sh
-if [[ $(dpkg-query -W -f='${Status}' gnuplot-nox 2>/dev/null || true) != "install ok installed" ]]; then
-  as_root() {
-    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-  }
-  echo "Installing: gnuplot-nox"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gnuplot-nox >/dev/null
-fi
+bash scripts/install-deps.sh run
+install_missing_packages gnuplot-nox
 
 cmake -S . -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target driftplot -j"$(nproc)" -- --no-print-directory | { grep -vE '^\[ *[0-9]+%\]' || true; }
+quiet_build "$build_dir" --target driftplot -j"$(nproc)"
 
 series_dir=$build_dir/drift-series
 mkdir -p "$series_dir"

@@ -15,17 +15,11 @@ if [[ "${1:-}" != --inside-xvfb ]]; then
   exec scripts/lib/with-xvfb.sh bash "$0" --inside-xvfb
 fi
 
+source scripts/lib/window.sh
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-window=
-for _ in $(seq 100); do
-  window=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "the demo's window did not appear" >&2; exit 1; }
+window=$(wait_for_window shipdrift 10 "$pid") || { echo "the demo's window did not appear" >&2; exit 1; }
 
 # Without a window manager the window sits at (-1, -1), partly off screen and unreadable.
 xdotool windowmove --sync "$window" 0 0 windowfocus --sync "$window" mousemove --sync 512 384

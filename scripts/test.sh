@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs every test. Display tests start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 bash scripts/install-deps.sh test
 # Tests on explicitly: scripts/run.sh configures the same build directory without them.
 bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
@@ -9,5 +10,5 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz corpus replayed.
 cmake --preset asan-ubsan >/dev/null
-cmake --build --preset asan-ubsan -j"$(nproc)" -- --no-print-directory | { grep -vE '^\[ *[0-9]+%\]|^Consolidate compiler generated' || true; }
+quiet_build --preset asan-ubsan -j"$(nproc)"
 ctest --preset asan-ubsan -j"$(nproc)"

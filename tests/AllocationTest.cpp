@@ -126,13 +126,14 @@ long allocationsDuring(Work work) {
 // Holding the keys sends both ships round in circles, so the readouts change every frame and
 // carry minus signs, and the ship triangles turn.
 TEST(AllocationTest, FramesAfterSetupAllocateNothing) {
-    static Simulation simulation;
+    Simulation simulation;
     ofStartApp(&simulation);
     simulation.keyPressed(OF_KEY_UP);
     simulation.keyPressed(OF_KEY_LEFT);
     ofRunLoopPasses(10);
 
     EXPECT_EQ(allocationsDuring([] { ofRunLoopPasses(600); }), 0);
+    ofStopApp();
 }
 
 // Without this a count of zero above would prove nothing.

@@ -1,4 +1,5 @@
 #include "Body.h"
+#include "support/BodyChecks.h"
 #include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 
 namespace {
 
-// Body leaves drawing to its subclasses; these tests only step it.
-class PointBody : public Body {
-public:
-    using Body::Body;
-    void draw() override {}
-};
-
 const char* integratorName(bool useEuler) { return useEuler ? "Euler" : "RK4"; }
 
 void expectBits(const ofPoint& p, std::uint32_t x, std::uint32_t y, std::uint32_t z, const std::string& what) {
@@ -25,10 +19,6 @@ void expectBits(const ofPoint& p, std::uint32_t x, std::uint32_t y, std::uint32_
     EXPECT_EQ(bitsOf(p.x), x) << p.x;
     EXPECT_EQ(bitsOf(p.y), y) << p.y;
     EXPECT_EQ(bitsOf(p.z), z) << p.z;
-}
-
-void expectSameBits(const ofPoint& actual, const ofPoint& expected, const std::string& what) {
-    expectBits(actual, bitsOf(expected.x), bitsOf(expected.y), bitsOf(expected.z), what);
 }
 
 void expectSameState(const Body& actual, const Body& expected) {

@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "support/CloseRequest.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,22 +53,15 @@ public:
     std::vector<std::vector<GLfloat>> modelviews;
 };
 
-// The kit calls its current app once more at process exit, so the app must outlive every test.
-RecordingApp app;
-
 class FrameCycleTest : public testing::Test {
 protected:
     void SetUp() override {
-        app.events.clear();
-        app.modelviews.clear();
         app.mouseX = 17;
         app.mouseY = -4;
-        ManualClock::milliseconds = 123456;
-        ofSetMillisecondClock(ManualClock::read);
         ManualClock::milliseconds += 250;  // the kit must reset the clock itself, right before setup
         ofStartApp(&app);
     }
-    void TearDown() override { ofSetMillisecondClock(nullptr); }
+    void TearDown() override { ofStopApp(); }
 
     // The recorded hooks with keys left out, and repaints folded into the draw before them:
     // a repaint shows the latest update again and adds no step, so only the pairing matters.
@@ -79,6 +74,21 @@ protected:
         }
         return folded;
     }
+
+    // Runs loop passes until the kit has delivered `count` key events, or gives up.
+    void waitForKeyEvents(std::size_t count) {
+        for (int pass = 0; pass < 200 && keyEvents().size() < count; ++pass) ofRunLoopPasses(1);
+    }
+
+    std::vector<std::string> keyEvents() const {
+        std::vector<std::string> keys;
+        for (const std::string& event : app.events)
+            if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) keys.push_back(event);
+        return keys;
+    }
+
+    ManualClockScope clock{123456};
+    RecordingApp app;
 };
 
 TEST_F(FrameCycleTest, SetupThenOneUpdateThenUpdateAndDrawAlternate) {
@@ -169,16 +179,15 @@ public:
         XFlush(display);
     }
 
-    void sendDeleteRequest() {
-        XClientMessageEvent event{};
-        event.type = ClientMessage;
+    // What the window system tells a window whose keyboard focus went to another window.
+    void sendFocusOut() {
+        XFocusChangeEvent event{};
+        event.type = FocusOut;
         event.display = display;
         event.window = window;
-        event.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.format = 32;
-        event.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, reinterpret_cast<XEvent*>(&event));
+        event.mode = NotifyNormal;
+        event.detail = NotifyNonlinear;
+        XSendEvent(display, window, False, FocusChangeMask, reinterpret_cast<XEvent*>(&event));
         XFlush(display);
     }
 
@@ -186,24 +195,6 @@ private:
     Display* display;
     Window window;
 };
-
-// Runs loop passes until the kit has delivered `count` key events, or gives up.
-void waitForKeyEvents(std::size_t count) {
-    auto delivered = [] {
-        std::size_t keys = 0;
-        for (const std::string& event : app.events)
-            if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) ++keys;
-        return keys;
-    };
-    for (int pass = 0; pass < 200 && delivered() < count; ++pass) ofRunLoopPasses(1);
-}
-
-std::vector<std::string> keyEvents() {
-    std::vector<std::string> keys;
-    for (const std::string& event : app.events)
-        if (event.rfind("press", 0) == 0 || event.rfind("release", 0) == 0) keys.push_back(event);
-    return keys;
-}
 
 TEST_F(FrameCycleTest, CharacterKeysArriveAsTheirCodeAndSpecialKeysWith256) {
     struct KeyCase {
@@ -252,6 +243,26 @@ TEST_F(FrameCycleTest, RepeatedKeysAreAllDelivered) {
     EXPECT_EQ(keyEvents(), expected);
 }
 
+// A key held while the focus moves away is released in another window, which this one never
+// hears of: losing the focus releases every key the app holds, and only those.
+TEST_F(FrameCycleTest, LosingTheFocusReleasesEveryHeldKey) {
+    KitWindow window;
+    window.sendKey(XK_a, true, 7000);
+    window.sendKey(XK_Up, true, 7001);
+    window.sendKey(XK_Left, true, 7002);
+    window.sendKey(XK_a, false, 7003);
+    waitForKeyEvents(4);
+    window.sendFocusOut();
+    waitForKeyEvents(6);
+    const std::vector<std::string> expected = {"press 97", "press 357", "press 356", "release 97", "release 356",
+                                               "release 357"};
+    EXPECT_EQ(keyEvents(), expected);
+
+    window.sendFocusOut();  // nothing is held any more
+    ofRunLoopPasses(20);
+    EXPECT_EQ(keyEvents(), expected);
+}
+
 // --- Ending the process ----------------------------------------------------------------------
 
 // Reports on stderr what the kit does to it on the way out.
@@ -292,8 +303,7 @@ TEST_F(FrameCycleEndTest, EscapeIsDeliveredThenTheProcessExitsWithStatusZero) {
 TEST_F(FrameCycleEndTest, WindowCloseRequestExitsWithStatusZero) {
     EXPECT_EXIT(
         {
-            KitWindow window;
-            window.sendDeleteRequest();
+            sendCloseRequest(glXGetCurrentDisplay(), glXGetCurrentDrawable());
             ofRunApp(new ExitReportingApp);
         },
         testing::ExitedWithCode(0), "^exit;deleted;$");

@@ -221,11 +221,7 @@ TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
 class ClockTest : public testing::Test {
 protected:
     static constexpr std::uint64_t kStart = 987654321;
-    void SetUp() override {
-        ManualClock::milliseconds = kStart;
-        ofSetMillisecondClock(ManualClock::read);
-    }
-    void TearDown() override { ofSetMillisecondClock(nullptr); }
+    ManualClockScope clock{kStart};
 };
 
 // The float nearest to milliseconds / 1000, ties to even, judged with exact arithmetic: a float

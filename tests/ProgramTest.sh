@@ -7,6 +7,7 @@ set -euo pipefail
 
 program=$1
 close_request=$2
+source "$(dirname "$0")/../scripts/lib/window.sh"
 work=$(mktemp -d)
 pid=""
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -20,14 +21,7 @@ fail() {
 start() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && return
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no window appeared"
+  window=$(wait_for_window shipdrift 10 "$pid") || fail "no window appeared, or the program ended first"
 }
 
 # Waits for the program to end after $1, which must leave status 0 and nothing on the console.

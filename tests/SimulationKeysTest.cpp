@@ -29,12 +29,9 @@ class SimulationTest : public testing::Test {
 protected:
     static constexpr std::uint64_t kStart = 50000;
 
-    void SetUp() override {
-        ManualClock::milliseconds = kStart;
-        ofSetMillisecondClock(ManualClock::read);
-        simulation.setup();
-    }
-    void TearDown() override { ofSetMillisecondClock(nullptr); }
+    void SetUp() override { simulation.setup(); }
+
+    ManualClockScope clock{kStart};
 
     void advanceClock(std::uint64_t milliseconds) { ManualClock::milliseconds += milliseconds; }
 

@@ -1,4 +1,5 @@
 #include "SpaceShip.h"
+#include "support/BodyChecks.h"
 #include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ public:
     }
     std::vector<ofPoint> added;
 };
-
-class PointBody : public Body {
-public:
-    using Body::Body;
-    void draw() override {}
-};
-
-void expectSameBits(const ofPoint& actual, const ofPoint& expected, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(bitsOf(actual.x), bitsOf(expected.x)) << actual.x << " vs " << expected.x;
-    EXPECT_EQ(bitsOf(actual.y), bitsOf(expected.y)) << actual.y << " vs " << expected.y;
-    EXPECT_EQ(bitsOf(actual.z), bitsOf(expected.z)) << actual.z << " vs " << expected.z;
-}
 
 void expectSameMotion(const Body& actual, const Body& expected) {
     expectSameBits(actual.state.position, expected.state.position, "position");

@@ -4,6 +4,7 @@
 
 #include "support/BitmapText.h"
 #include "support/Framebuffer.h"
+#include "support/ShipView.h"
 #include "support/WorldView.h"
 
 #include "ofKit.h"
@@ -31,33 +32,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
-
-struct ShipView {
-    int pixels = 0;
-    double x = 0.0, y = 0.0;  // centroid, window pixels
-    double heading = 0.0;     // radians, counter-clockwise on screen from +x
-};
-
-// The red ship, seen below the readouts: the centroid of its pixels, and its heading from the
-// centroid to the farthest of them, the nose (27 pixels out; the tail corners are 17 out).
-ShipView redShip(const Frame& frame) {
-    const int below = static_cast<int>(windowPointOf(0.0, 1.9, frame).y);
-    ShipView ship;
-    for (int row = below; row < frame.height; ++row)
-        for (int column = 0; column < frame.width; ++column)
-            if (frame.at(column, row) == red) ++ship.pixels, ship.x += column, ship.y += row;
-    if (ship.pixels == 0) return ship;
-    ship.x /= ship.pixels;
-    ship.y /= ship.pixels;
-    double farthest = -1.0;
-    for (int row = below; row < frame.height; ++row)
-        for (int column = 0; column < frame.width; ++column)
-            if (frame.at(column, row) == red) {
-                const double distance = std::hypot(column - ship.x, row - ship.y);
-                if (distance > farthest) farthest = distance, ship.heading = std::atan2(ship.y - row, column - ship.x);
-            }
-    return ship;
-}
 
 // The number a readout row shows, or nothing if the row does not read as its label and a number.
 std::optional<double> readoutValue(const Frame& frame, double x, double y, std::uint32_t color, const std::string& label) {
@@ -89,6 +63,7 @@ protected:
     }
 
     void TearDown() override {
+        ofStopApp();
         if (program != 0) {
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
@@ -155,8 +130,7 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
-    // The kit still calls its current app's exit() at process end, after every fixture is gone.
-    static inline ofBaseApp ownApp;
+    ofBaseApp ownApp;
     Display* display = nullptr;
     pid_t program = 0;
     unsigned long window = 0;

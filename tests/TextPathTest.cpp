@@ -114,11 +114,15 @@ class TextPathTest : public testing::Test {
 protected:
     void SetUp() override {
         // The kit's loop needs an app for the window events of moving and resizing.
-        static ofBaseApp idleApp;
         ofStartApp(&idleApp);
         placeKitWindowOnScreen();
     }
-    void TearDown() override { resizeKitWindow(1024, 768); }
+    void TearDown() override {
+        resizeKitWindow(1024, 768);
+        ofStopApp();
+    }
+
+    ofBaseApp idleApp;
 };
 
 // Window sizes: the default, odd sizes (the Euler rows' anchor half a pixel off the window),

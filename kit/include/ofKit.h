@@ -22,11 +22,15 @@
 // Frame cycle, as ofRunApp() runs it:
 //   1. The clock is reset to zero, then app->setup() runs once, then app->update() once.
 //   2. Each pass of the loop handles pending window events (keys, resizes, repaints), then
-//      calls app->update() and asks for a redisplay.
+//      calls app->update() and asks for a redisplay. A pass that shows no frame (the window is
+//      minimised or covered) then waits up to 4 ms for an event, so that a hidden window costs
+//      next to no processor time and its updates still take short steps.
 //   3. Each display: viewport set to the whole window, cleared to the background colour,
 //      transform reset to the pixel frame (ofSetupScreen), app->draw(), buffers swapped.
 //   4. Escape (after being passed to keyPressed) or closing the window ends the process with
 //      status 0; at exit app->exit() runs and the app is deleted.
+//   5. When the window loses the keyboard focus or is minimised, every key the app was told is
+//      down gets its keyReleased: its real release goes to another window.
 
 #pragma once
 
@@ -98,8 +102,12 @@ public:
     ofAppGlutWindow& operator=(const ofAppGlutWindow&) = delete;
 };
 
-// Opens the window: RGBA, double-buffered, with depth and alpha, empty title. Applies the
-// graphic defaults: background (200, 200, 200), colour opaque white, no blending, no smoothing.
+// Opens the window: RGBA, double-buffered, with depth and alpha, empty title, its class (X11's
+// WM_CLASS) the program's name. Applies the graphic defaults: background (200, 200, 200), colour
+// opaque white, no blending, no smoothing. Returns once the window is shown and the renderer has
+// drawn and shown one black frame, so that the first frame's one-time costs stay out of the
+// app's clock. Without a usable display (none set, no server, no OpenGL) it prints one line on
+// stderr that names the program and says what to do, and exits with status 1.
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int mode);
 
 // Runs the frame cycle with `app` (the kit takes ownership). Never returns.

@@ -145,6 +145,12 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     ofkit::platform::openWindow(w, h, mode);
     ofkit::renderer::init();
     ofkit::platform::windowSize(runner.width, runner.height);
+    // A renderer's first frame costs far more than the ones after it (a software renderer
+    // compiles its pipeline on the first draw of each kind and sets up the copy to the window
+    // on the first swap: up to hundreds of milliseconds). Paid here, before the app's clock
+    // starts, that stays out of its first step. The frame shown is black, as an undrawn window.
+    ofkit::renderer::warmUp(runner.width, runner.height);
+    ofkit::platform::swapBuffers();
 }
 
 void ofStartApp(ofBaseApp* app) { startApp(app, false); }

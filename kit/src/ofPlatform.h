@@ -11,7 +11,8 @@
 namespace ofkit::platform {
 
 // Opens the window with an RGBA, double-buffered colour buffer with depth and alpha and an
-// empty title, and makes its GL context current. Mode as ofSetupOpenGL's (OF_WINDOW, ...).
+// empty title, makes its GL context current and returns once the window system shows it.
+// Mode as ofSetupOpenGL's (OF_WINDOW, ...).
 // On failure it prints one line that names the program and says what to do, and exits with a
 // non-zero status.
 void openWindow(int width, int height, int mode);
@@ -19,8 +20,10 @@ void openWindow(int width, int height, int mode);
 // The window's client size in pixels, as the window system reports it now.
 void windowSize(int& width, int& height);
 
-// Runs the event loop until the process ends: pending events, then frame::idle(), then the
-// display step when one was requested or the window system asked for a repaint.
+// Runs the event loop until the process ends: pending events, then the display step when one
+// was requested or the window system asked for a repaint, then frame::idle(). A pass that shows
+// no frame (the window is hidden) waits up to a millisecond for the next event, so that a
+// hidden window costs next to no processor time while its updates stay short.
 [[noreturn]] void runLoop();
 
 // One pass of the same loop that returns: the pending events (and a requested display step)

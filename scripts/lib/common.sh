@@ -21,12 +21,16 @@ install_missing_packages() {
   done
   ((${#missing[@]})) || return 0
   echo "shipdrift set-up: installing ${#missing[@]} Debian packages: ${missing[*]}"
+  echo "shipdrift set-up: updating the package lists"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     -o Dpkg::Progress-Fancy=0 "${missing[@]}" | grep --line-buffered -E '^(Get:|Setting up)' || true
 }
 
-# CMake's build output without the percentage lines, so warnings and errors stand out.
+# Builds with CMake, showing what it compiles and links (with the percentage done), warnings and
+# errors, but none of the lines about targets that are already up to date: silent when nothing
+# needs building. Arguments as for `cmake --build`.
 quiet_build() {
-  cmake --build "$@" -- --no-print-directory | { grep -vE '^\[ *[0-9]+%\]|^Consolidate compiler generated' || true; }
+  cmake --build "$@" -- --no-print-directory |
+    { grep --line-buffered -vE '^\[ *[0-9]+%\] Built target|^Consolidate compiler generated|^Scanning dependencies' || true; }
 }

@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
 # Runs a command against a private Xvfb on a free display number and stops the server after.
-# XVFB_SCREEN sets the screen geometry (default 2560x1600x24, room for wide and tall windows).
+#   with-xvfb.sh [--window-manager] command...
+# --window-manager also runs openbox on it, for tests of what a desktop does to a window.
+# XVFB_SCREEN sets the screen geometry (default 2560x1600x24, room for wide and tall windows);
+# XVFB_ARGS adds server arguments (e.g. "-extension GLX" for a server without OpenGL).
 set -euo pipefail
 
+window_manager=false
+if [[ "${1:-}" == --window-manager ]]; then
+  window_manager=true
+  shift
+fi
+
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-2560x1600x24}" -nolisten tcp -noreset \
+# shellcheck disable=SC2086  # XVFB_ARGS is a list of words
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-2560x1600x24}" -nolisten tcp -noreset ${XVFB_ARGS:-} \
   3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+wm_pid=""
+cleanup() {
+  if [[ -n $wm_pid ]]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+}
+trap cleanup EXIT
 
 for _ in $(seq 100); do
   [[ -s "$display_file" ]] && break
@@ -16,5 +36,17 @@ for _ in $(seq 100); do
 done
 display=$(head -n1 "$display_file")
 [[ -n "$display" ]] || { echo "Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$display"
 
-DISPLAY=":$display" "$@"
+if $window_manager; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  # A window manager announces itself on the root window once it manages the screen.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+fi
+
+"$@"

@@ -14,6 +14,7 @@ if [[ "${1:-}" != --in-display ]]; then
   prepare_build shipdrift_storm_probe
   exec scripts/lib/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
+source scripts/lib/window.sh
 build_dir=$2
 key_events=${3:-12000}
 resizes=${4:-240}
@@ -85,15 +86,7 @@ storm() {
   output=$(mktemp) plan=$(mktemp)
   "$binary" >"$output" 2>&1 &
   local pid=$!
-  # The demo's window is untitled and unclassed: find it as the root window's only child.
-  window=""
-  for _ in $(seq 100); do
-    window=$(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1; exit}')
-    [[ -n "$window" ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    window=""
-    sleep 0.1
-  done
-  [[ -n "$window" ]] || { echo "$(basename "$binary"): no window appeared" >&2; return 1; }
+  window=$(wait_for_window "$(basename "$binary")" 10 "$pid") || { echo "$(basename "$binary"): no window appeared" >&2; return 1; }
   xdotool windowfocus --sync "$window"
 
   sent_presses=0 sent_releases=0 stray_releases=0 repeats=0 sent_resizes=0

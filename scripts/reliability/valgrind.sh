@@ -21,15 +21,8 @@ valgrind --tool=memcheck --error-limit=no --num-callers=40 --fullpath-after= --l
   --log-file="$log" "$build_dir/shipdrift" &
 pid=$!
 
-# The demo's window is untitled and unclassed: find it as the root window's only child.
-window=""
-for _ in $(seq 600); do
-  window=$(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1; exit}')
-  [[ -n "$window" ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-  window=""
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "no window appeared under valgrind" >&2; kill "$pid"; exit 1; }
+source scripts/lib/window.sh
+window=$(wait_for_window shipdrift 60 "$pid") || { echo "no window appeared under valgrind" >&2; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$window"
 
 keys=0 resizes=0

@@ -8,6 +8,7 @@
 //
 // Runs inside a display (scripts/lib/with-xvfb.sh): GLUT allows one window per process, opened once.
 
+#include "FloatBits.h"
 #include "GlCheckedSimulation.h"
 #include "ManualClock.h"
 #include "Simulation.h"
@@ -23,7 +24,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -36,20 +36,13 @@ constexpr long maxWindowPixels = 4L << 20;
 // The clock saturates here instead of wrapping, since a millisecond source must never go back.
 constexpr std::uint64_t maxClockMillis = std::uint64_t{1} << 62;
 
-// The kit keeps calling the current app until another replaces it, and once more at exit, so
-// both Simulations of one input live until the next input's have started.
+// The two Simulations of the input being run.
 std::unique_ptr<GlCheckedSimulation> drawn;
 std::unique_ptr<Simulation> twin;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
-}
-
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 bool sameBits(const ofPoint& a, const ofPoint& b) {
@@ -182,13 +175,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ManualClock::milliseconds = 0;
     resizeWindow(defaultWidth, defaultHeight);
-    auto nextDrawn = std::make_unique<GlCheckedSimulation>();
-    auto nextTwin = std::make_unique<Simulation>();
-    ofStartApp(nextDrawn.get());
-    nextTwin->setup();
-    nextTwin->update();
-    drawn = std::move(nextDrawn);
-    twin = std::move(nextTwin);
+    drawn = std::make_unique<GlCheckedSimulation>();
+    twin = std::make_unique<Simulation>();
+    ofStartApp(drawn.get());
+    twin->setup();
+    twin->update();
     showFirstFrame();
     checkTwins();
 
@@ -212,5 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkTwins();
     }
+    ofStopApp();
+    drawn.reset();
+    twin.reset();
     return 0;
 }

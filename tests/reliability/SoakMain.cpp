@@ -23,7 +23,6 @@
 
 namespace {
 
-// Lives until after the kit's exit handler, which still calls the app it runs.
 GlCheckedSimulation simulation;
 
 long residentKiB() {
@@ -107,5 +106,6 @@ int main(int argc, char** argv) {
         frames, simulation.frames, seconds, frames / seconds, warmUp, baselineKiB, peakGrowthKiB, finalGrowthKiB,
         allowedGrowthKiB, shortestStep, longestStep, readouts.largestPosition, readouts.largestVelocity,
         readouts.finite ? "finite" : "NOT FINITE", simulation.glErrors);
+    ofStopApp();
     return memoryFlat && clean && readouts.finite ? 0 : 1;
 }

@@ -58,8 +58,9 @@ Frame renderKitFrame() {
     return readDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), ofGetWidth(), ofGetHeight());
 }
 
-Frame readWindow(unsigned long window) {
-    Display* display = glXGetCurrentDisplay();
+Frame readWindow(unsigned long window) { return readWindow(glXGetCurrentDisplay(), window); }
+
+Frame readWindow(Display* display, unsigned long window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         throw std::runtime_error("no window " + std::to_string(window));

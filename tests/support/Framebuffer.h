@@ -33,6 +33,10 @@ Frame renderKitFrame();
 // Reads any window on the display the kit uses, e.g. another process's.
 Frame readWindow(unsigned long window);
 
+// Reads a window through a connection of the caller's own, for tests that open no kit window.
+struct _XDisplay;
+Frame readWindow(_XDisplay* display, unsigned long window);
+
 // Draws into the back buffer of the kit's window, in its pixel frame on white, and reads it
 // back without swapping: a frame for reference drawings that the screen never shows.
 Frame drawScratchFrame(const std::function<void()>& drawing);

@@ -1,23 +1,12 @@
 #include "ManualClock.h"
 #include "StagedSimulation.h"
 
-namespace {
-
-// The kit calls its app's exit() at process end; it must not be a Simulation a test deleted.
-ofBaseApp parkedApp;
-
-}  // namespace
-
-StagedSimulation::StagedSimulation() : simulation(std::make_unique<Simulation>()) {
-    ManualClock::milliseconds = 1000;
-    ofSetMillisecondClock(ManualClock::read);
+StagedSimulation::StagedSimulation()
+    : clock(std::make_unique<ManualClockScope>(1000)), simulation(std::make_unique<Simulation>()) {
     ofStartApp(simulation.get());
 }
 
-StagedSimulation::~StagedSimulation() {
-    ofStartApp(&parkedApp);
-    ofSetMillisecondClock(nullptr);
-}
+StagedSimulation::~StagedSimulation() { ofStopApp(); }
 
 void StagedSimulation::run(int frames, int millisecondsPerFrame) {
     for (int frame = 0; frame < frames; ++frame) {

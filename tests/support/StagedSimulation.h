@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManualClock.h"
 #include "Simulation.h"
 
 #include <cstdint>
@@ -24,5 +25,6 @@ public:
     void run(int frames, int millisecondsPerFrame);
 
 private:
+    std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<Simulation> simulation;
 };

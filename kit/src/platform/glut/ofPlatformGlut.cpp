@@ -1,14 +1,27 @@
 // Platform side over freeglut and GLX (Linux and other X11 systems).
+//
+// freeglut reports neither the keyboard focus nor whether a frame was shown, so the kit keeps a
+// second X connection of its own that watches the window: a lost focus or an unmapped window
+// releases the held keys. The kit also runs the loop itself rather than glutMainLoop(), so that a
+// pass that showed no frame (a minimised or covered window) can wait for the next event, up to
+// 4 ms, instead of spinning.
 
 #include "ofKit.h"
 #include "ofPlatform.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>  // program_invocation_short_name
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -23,9 +36,120 @@
 
 namespace {
 
-void display() { ofkit::frame::display(); }
+// What the kit knows of its window beyond what freeglut tells it.
+struct WindowWatch {
+    Display* display = nullptr;  // the kit's own connection, not freeglut's
+    Window window = 0;
+    bool mapped = false;
+    bool frameShown = false;  // a buffer swap happened in this loop pass
+};
 
-void idle() { ofkit::frame::idle(); }
+WindowWatch watch;
+
+// The name the program was started by, for messages and the window's class.
+const char* programName() { return program_invocation_short_name; }
+
+// A command that starts this same program under a virtual display from any directory.
+std::string virtualDisplayCommand(int width, int height) {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    const std::string program = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : programName();
+    return "xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" + std::to_string(height) + "x24' " + program;
+}
+
+int requestedWidth = 0;
+int requestedHeight = 0;
+
+// One line on stderr that names the program, says what is wrong and what to do, then a plain
+// exit: no abort, no core.
+[[noreturn]] void failToOpenWindow(const std::string& problem) {
+    std::fprintf(stderr, "%s: cannot open its window: %s. Run it from a desktop session, or under a virtual display: %s\n",
+                 programName(), problem.c_str(), virtualDisplayCommand(requestedWidth, requestedHeight).c_str());
+    std::exit(1);
+}
+
+void freeglutFailed(const char* format, va_list arguments) {
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    if (watch.window == 0) failToOpenWindow(std::string("freeglut: ") + message);
+    std::fprintf(stderr, "%s: freeglut: %s\n", programName(), message);
+    std::exit(1);
+}
+
+// Opens the kit's own connection to the display freeglut will use, or explains why it cannot.
+Display* openWatchConnection() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') failToOpenWindow("DISPLAY is not set");
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr) failToOpenWindow(std::string("no X server answers at DISPLAY=") + name);
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase)) {
+        XCloseDisplay(display);
+        failToOpenWindow(std::string("the X server at DISPLAY=") + name + " offers no OpenGL (no GLX extension)");
+    }
+    return display;
+}
+
+void watchWindow(Window window) {
+    watch.window = window;
+    XSelectInput(watch.display, window, FocusChangeMask | StructureNotifyMask);
+    XWindowAttributes attributes;
+    watch.mapped = XGetWindowAttributes(watch.display, window, &attributes) && attributes.map_state != IsUnmapped;
+}
+
+// Handles what the watch connection has received. The release of a key held while the focus
+// leaves goes to another window, or to whoever grabbed the keyboard (a window manager's
+// Alt+Tab), so any focus change that takes the keys away from the window releases them.
+void readWatchEvents() {
+    while (XPending(watch.display) > 0) {
+        XEvent event;
+        XNextEvent(watch.display, &event);
+        if (event.xany.window != watch.window) continue;
+        switch (event.type) {
+        case FocusOut:
+            if (event.xfocus.detail != NotifyInferior) ofkit::frame::focusLost();
+            break;
+        case UnmapNotify:
+            watch.mapped = false;
+            ofkit::frame::focusLost();
+            break;
+        case MapNotify:
+            watch.mapped = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Sleeps until either connection has an event or `milliseconds` have passed.
+void waitForEvents(int milliseconds) {
+    Display* freeglutDisplay = glXGetCurrentDisplay();
+    if (XEventsQueued(watch.display, QueuedAlready) > 0) return;
+    if (freeglutDisplay && XEventsQueued(freeglutDisplay, QueuedAlready) > 0) return;
+    pollfd connections[2] = {{ConnectionNumber(watch.display), POLLIN, 0}, {-1, POLLIN, 0}};
+    if (freeglutDisplay) connections[1].fd = ConnectionNumber(freeglutDisplay);
+    poll(connections, 2, milliseconds);
+}
+
+// The window appears once the server, and a window manager if there is one, have handled the map
+// request that freeglut made when it created the window. Waiting for that here keeps the time it
+// takes out of the app's first frame.
+void waitUntilMapped() {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(5);
+    XFlush(glXGetCurrentDisplay());
+    while (!watch.mapped && steady_clock::now() < deadline) {
+        glutMainLoopEvent();
+        readWatchEvents();
+        if (!watch.mapped) waitForEvents(10);
+    }
+    glutMainLoopEvent();
+    // The window system's first request for a repaint came before there was an app to draw.
+    glutPostRedisplay();
+}
+
+void display() { ofkit::frame::display(); }
 
 void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
 
@@ -49,7 +173,6 @@ void windowClosed() { ofkit::frame::closeRequested(); }
 
 void installCallbacks() {
     glutDisplayFunc(display);
-    glutIdleFunc(idle);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(characterPressed);
     glutKeyboardUpFunc(characterReleased);
@@ -82,9 +205,12 @@ Function glxFunction(const char* name) {
 namespace ofkit::platform {
 
 void openWindow(int width, int height, int mode) {
-    static char programName[] = "ofKit";
-    static char* argv[] = {programName, nullptr};
+    requestedWidth = width;
+    requestedHeight = height;
+    watch.display = openWatchConnection();
+    static char* argv[] = {program_invocation_short_name, nullptr};
     int argc = 1;
+    glutInitErrorFunc(freeglutFailed);
     glutInit(&argc, argv);
 #ifdef OFKIT_LEAK_SANITIZER
     // GLUT's exit handler closes the display, and Mesa then unloads its driver together with the
@@ -92,6 +218,8 @@ void openWindow(int width, int height, int mode) {
     std::atexit([] { __lsan_do_leak_check(); });
 #endif
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_ALPHA);
+    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE))
+        failToOpenWindow("the display offers no OpenGL visual with RGBA colour, double buffering, depth and alpha");
     glutInitWindowSize(width, height);
     if (mode == OF_GAME_MODE) {
         char gameMode[32];
@@ -102,7 +230,13 @@ void openWindow(int width, int height, int mode) {
         glutCreateWindow("");
         if (mode == OF_FULLSCREEN) glutFullScreen();
     }
+    // Task bars, window rules and `xdotool search --class` know a window by its class.
+    const Window window = glXGetCurrentDrawable();
+    XClassHint classHint{program_invocation_short_name, program_invocation_short_name};
+    XSetClassHint(glXGetCurrentDisplay(), window, &classHint);
+    watchWindow(window);
     installCallbacks();
+    waitUntilMapped();
 }
 
 void windowSize(int& width, int& height) {
@@ -111,15 +245,30 @@ void windowSize(int& width, int& height) {
 }
 
 void runLoop() {
-    glutMainLoop();
-    std::exit(0);
+    for (;;) {
+        watch.frameShown = false;
+        processEvents();
+        ofkit::frame::idle();
+        // No swap blocked this pass (the window is minimised or covered, so freeglut drew
+        // nothing): without a wait the loop would spin. Updates go on at the clock's
+        // resolution, so that time hidden passes in short steps rather than one long one.
+        if (!watch.frameShown) waitForEvents(4);
+        // The window was destroyed rather than closed: there is nothing left to run.
+        if (glutGetWindow() == 0) std::exit(0);
+    }
 }
 
-void processEvents() { glutMainLoopEvent(); }
+void processEvents() {
+    glutMainLoopEvent();
+    readWatchEvents();
+}
 
 void requestRedisplay() { glutPostRedisplay(); }
 
-void swapBuffers() { glutSwapBuffers(); }
+void swapBuffers() {
+    glutSwapBuffers();
+    watch.frameShown = true;
+}
 
 void setSwapInterval(int interval) {
     Display* display = glXGetCurrentDisplay();
