@@ -16,7 +16,7 @@ if [[ ${1:-} == measure ]]; then
 fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, and driftplot.
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DSHIPDRIFT_TESTS=ON >/dev/null
 quiet_build build -j2 --target web-scene driftplot
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT

@@ -184,8 +184,9 @@ function lastFrameBefore(log, index) {
 
 // Holds `key` until the app has seen it down and `frames` more frames were drawn.
 async function holdKey(page, log, key, code, frames) {
+  const pressedAt = log.lines.length;
   await page.keyboard.down(key);
-  const down = await log.waitFor(new RegExp(`^key ${code} down$`), log.lines.length);
+  const down = await log.waitFor(new RegExp(`^key ${code} down$`), pressedAt);
   let seen = down;
   for (let frame = 0; frame < frames; ++frame) seen = await log.waitFor(/^frame /, seen + 1);
   const mark = log.lines.length;
@@ -208,9 +209,10 @@ async function testKeysAndFrameCycle(browser, base) {
     `heading ${turn.before.heading} to ${afterTurn.heading} rad`);
 
   // Focus moves away while a key is held: the app is told it went up, and the ship stops turning.
-  await page.keyboard.down('ArrowLeft');
-  await log.waitFor(/^key 356 down$/, log.lines.length);
   let mark = log.lines.length;
+  await page.keyboard.down('ArrowLeft');
+  await log.waitFor(/^key 356 down$/, mark);
+  mark = log.lines.length;
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
   const released = await log.waitFor(/^key 356 up$/, mark);
   const firstIndex = await log.waitFor(/^frame /, released + 1);
@@ -220,8 +222,9 @@ async function testKeysAndFrameCycle(browser, base) {
   await page.keyboard.up('ArrowLeft');
 
   // A hidden tab: held keys are released and no frame runs until it shows again.
+  mark = log.lines.length;
   await page.keyboard.down('ArrowUp');
-  await log.waitFor(/^key 357 down$/, log.lines.length);
+  await log.waitFor(/^key 357 down$/, mark);
   mark = log.lines.length;
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -233,12 +236,13 @@ async function testKeysAndFrameCycle(browser, base) {
   const hiddenFrom = log.lines.length;
   await sleep(600);
   const framesWhileHidden = log.lines.slice(hiddenFrom).filter((line) => line.startsWith('frame ')).length;
+  mark = log.lines.length;
   await page.evaluate(() => {
     delete document.hidden;
     delete document.visibilityState;
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await nextFrame(log, log.lines.length);
+  await nextFrame(log, mark);
   check('a hidden tab runs no frames, and releases held keys', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
   await page.keyboard.up('ArrowUp');
 
