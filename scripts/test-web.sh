@@ -15,10 +15,11 @@ if [[ ${1:-} == measure ]]; then
   exec node tests/web/test-web.mjs build-web --measure
 fi
 
-# The native side: the reference frames from a desktop GL in a private Xvfb, and driftplot.
+# The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
+# number-text.
 cmake -S . -B build -DSHIPDRIFT_TESTS=ON >/dev/null
-quiet_build build -j2 --target web-scene driftplot
+quiet_build build -j2 --target web-scene driftplot number-text
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
-node tests/web/test-web.mjs build-web "$frames" build/tools/driftplot
+node tests/web/test-web.mjs build-web "$frames" build

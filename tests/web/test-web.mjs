@@ -1,10 +1,11 @@
 // The demo's web page in headless Chromium, driven by puppeteer-core, against the native build.
 //
-//   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_DRIFTPLOT   run the tests
+//   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
 //
 // BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
-// NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_DRIFTPLOT the native driftplot.
+// NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_BUILD the native build directory
+// (tools/driftplot, tests/number-text).
 // Every wait is for a console line or a process, each bounded; the whole run is bounded too.
 
 import { spawn, spawnSync } from 'node:child_process';
@@ -13,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [buildWeb, nativeFrames, nativeDriftplot] = process.argv.slice(2);
+const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const measuring = nativeFrames === '--measure';
 const runLimitSeconds = 300;
 const pageWeightLimit = 150 * 1024;
@@ -304,17 +305,17 @@ async function testPage(browser, base) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// driftplot under Node.js against the native one
+// driftplot and the number formatting under Node.js against the native builds
 // ---------------------------------------------------------------------------------------------
 
-function testDriftplot() {
+function testUnderNode() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'driftplot-'));
   const run = (command, args, cwd) => spawnSync(command, args, { cwd, encoding: 'utf8', timeout: 120000 });
   for (const side of ['native', 'web']) fs.mkdirSync(path.join(work, side));
   const wasm = path.join(buildWeb, 'tools', 'driftplot.js');
   for (const mode of ['series', 'stall']) {
     // Each writes into its own folder, given as ".": the printed text names it.
-    const native = run(path.resolve(nativeDriftplot), [mode, ...(mode === 'series' ? ['.'] : [])], path.join(work, 'native'));
+    const native = run(path.resolve(nativeBuild, 'tools', 'driftplot'), [mode, ...(mode === 'series' ? ['.'] : [])], path.join(work, 'native'));
     const web = run('node', [path.resolve(wasm), mode, ...(mode === 'series' ? ['.'] : [])], path.join(work, 'web'));
     check(`driftplot ${mode}: WebAssembly under Node.js prints what the native build prints`,
       native.status === 0 && web.status === 0 && native.stdout.length > 0 && web.stdout === native.stdout,
@@ -326,6 +327,13 @@ function testDriftplot() {
   check('physics under a scripted clock and key script: driftplot series files are byte for byte the native ones', same,
     files.join(', '));
   fs.rmSync(work, { recursive: true, force: true });
+
+  // The native side formats with std::to_chars, the WebAssembly side with printf.
+  const nativeText = run(path.resolve(nativeBuild, 'tests', 'number-text'), []);
+  const webText = run('node', [path.resolve(buildWeb, 'web', 'number-text.js')]);
+  check('ofToString and ofToChars under Node.js write what the native build writes, under a German locale',
+    nativeText.status === 0 && webText.status === 0 && nativeText.stdout.split('\n').length > 20 && webText.stdout === nativeText.stdout,
+    `${nativeText.stderr ?? ''}${webText.stderr ?? ''}`.trim().slice(-300));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,7 +384,7 @@ try {
         check(test.name, false, error.message);
       }
     }
-    testDriftplot();
+    testUnderNode();
   }
 } finally {
   await browser.close();
