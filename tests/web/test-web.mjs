@@ -28,8 +28,12 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'PASS' : 'FAIL'}  ${name}${detail ? ` (${detail})` : ''}`);
 }
 
+// What the watchdog must stop if the run hangs.
+const started = { server: null, browser: null };
 const watchdog = setTimeout(() => {
   console.log(`web tests: FAILED, not finished within ${runLimitSeconds} s`);
+  started.server?.kill();
+  started.browser?.process()?.kill('SIGKILL');
   process.exit(1);
 }, runLimitSeconds * 1000);
 
@@ -294,6 +298,34 @@ async function testPage(browser, base) {
   await sleep(400);
   await page.keyboard.up('ArrowUp');
   if (process.env.WEB_SCREENSHOT) await page.screenshot({ path: process.env.WEB_SCREENSHOT });
+
+  // On a screen of two device pixels per CSS pixel, the readouts (black, blue and red on white)
+  // must stay pure colours: a smoothing enlargement would add shades in between.
+  await page.setViewport({ width: 1100, height: 850, deviceScaleFactor: 2 });
+  await sleep(500);
+  const shot = await page.screenshot({ encoding: 'base64', clip: { x: 0, y: 40, width: 1000, height: 140 } });
+  const shades = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let between = 0;
+    let ink = 0;
+    for (let at = 0; at < pixels.length; at += 4) {
+      const channels = [pixels[at], pixels[at + 1], pixels[at + 2]];
+      if (!channels.every((value) => value === 0 || value === 255)) ++between;
+      else if (channels.some((value) => value === 0)) ++ink;
+    }
+    return { width: image.width, between, ink };
+  }, shot);
+  check('crisp on a 2x screen: the canvas is enlarged without smoothing', shades.width === 2000 && shades.ink > 1000 && shades.between === 0,
+    `${shades.between} in-between shades among ${shades.ink} ink pixels`);
+  await page.setViewport({ width: 1100, height: 850 });
   const mark = log.lines.length;
   await page.keyboard.press('Escape');
   await log.waitFor(/^shipdrift: the demo has ended$/, mark);
@@ -372,7 +404,9 @@ async function measure(browser, base) {
 
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-chromium-'));
 const { server, base } = await startServer(buildWeb);
+started.server = server;
 const browser = await launchBrowser(userDataDir);
+started.browser = browser;
 try {
   if (measuring) {
     await measure(browser, base);
