@@ -203,6 +203,8 @@ void openWindow(int width, int height, int /*mode*/) {
 
     window.requestedWidth = width;
     window.requestedHeight = height;
+    // From no size, so that the first fit sets the canvas's size and its CSS size whatever the
+    // page's markup gave it.
     emscripten_set_canvas_element_size(canvas, 0, 0);
     fitCanvasToPage(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
 
