@@ -268,6 +268,32 @@ async function testKeysAndFrameCycle(browser, base) {
   await page.close();
 }
 
+// A browser without WebGL: one line that names the program and says what to do, nothing else.
+async function testNoWebGL(browser, base) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  const errors = [];
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  const lines = [];
+  const printed = new Promise((resolve) => page.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'error') resolve();
+  }));
+  await page.goto(`${base}/test-site/probe.html`);
+  await Promise.race([printed, sleep(30000)]);
+  await sleep(300);
+  check('without WebGL: one error line naming the program and what to do, no frame',
+    errors.length === 1 && /^web-probe: this browser offers no WebGL; turn on hardware acceleration/.test(errors[0])
+      && !lines.some((line) => line.startsWith('frame ')), errors.join(' | '));
+  await page.close();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page itself
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +437,7 @@ try {
   if (measuring) {
     await measure(browser, base);
   } else {
-    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testPage]) {
+    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testNoWebGL, testPage]) {
       try {
         await test(browser, base);
       } catch (error) {

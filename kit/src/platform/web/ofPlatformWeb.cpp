@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,9 +193,11 @@ void openWindow(int width, int height, int /*mode*/) {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0) {
-        std::fprintf(stderr,
-                     "shipdrift: this browser offers no WebGL; turn on hardware acceleration in its settings, "
-                     "or open the page in another browser.\n");
+        // The page's title names the program; the line goes where the page shows errors.
+        EM_ASM({
+            err(document.title + ': this browser offers no WebGL; turn on hardware acceleration in its ' +
+                'settings, or open the page in another browser.');
+        });
         std::exit(1);
     }
     emscripten_webgl_make_context_current(context);
