@@ -39,7 +39,8 @@ struct WebWindow {
     bool redisplayRequested = false;
     bool firstFrameShown = false;
     bool ended = false;
-    // Events that arrived since the last iteration; more than a frame's worth are dropped.
+    // Key events that arrived since the last iteration.
+    static constexpr std::size_t pressSlots = 48;
     std::array<KeyEvent, 64> pendingKeys{};
     std::size_t pendingKeyCount = 0;
 };
@@ -83,8 +84,11 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
-    if (window.pendingKeyCount < window.pendingKeys.size())
-        window.pendingKeys[window.pendingKeyCount++] = {key, eventType == EMSCRIPTEN_EVENT_KEYDOWN};
+    // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
+    // dropping presses never leaves a key held.
+    const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
+    if (window.pendingKeyCount < room) window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
     // Handled keys do not also scroll the page or move the focus.
     return EM_TRUE;
 }
