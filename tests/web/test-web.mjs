@@ -251,6 +251,16 @@ async function testKeysAndFrameCycle(browser, base) {
   check('a hidden tab runs no frames, and releases held keys', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
   await page.keyboard.up('ArrowUp');
 
+  // A flood of repeated presses within one frame, then the release: the release still arrives.
+  mark = log.lines.length;
+  await page.evaluate(() => {
+    for (let repeat = 0; repeat < 100; ++repeat)
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', repeat: repeat > 0 }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { key: 'ArrowRight' }));
+  });
+  const releasedAfterFlood = await log.waitFor(/^key 358 up$/, mark, 10).then(() => true, () => false);
+  check('a release after a flood of repeated presses in one frame still arrives', releasedAfterFlood);
+
   mark = log.lines.length;
   await page.keyboard.press('Escape');
   await log.waitFor(/^exit after \d+ frames$/, mark);
