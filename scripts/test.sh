@@ -12,3 +12,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake --preset asan-ubsan >/dev/null
 quiet_build --preset asan-ubsan -j"$(nproc)"
 ctest --preset asan-ubsan -j"$(nproc)"
+
+# The web page in headless Chromium, against the native build.
+bash scripts/test-web.sh

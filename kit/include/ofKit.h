@@ -6,8 +6,10 @@
 //
 // The kit has two sides, each chosen by CMake when the kit is built:
 //   - a platform side: the window, the loop, events, the clock's source, swap control, exit.
-//     freeglut + GLX/X11 on Linux (kit/src/platform/glut);
-//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1).
+//     freeglut + GLX/X11 on Linux (kit/src/platform/glut); a web page's canvas, built with
+//     emscripten (kit/src/platform/web, see docs/web.md for what differs there);
+//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1); WebGL 1 with
+//     the web platform (kit/src/renderer/webgl).
 // The headless flavour (target ofkit_headless) has neither: no window, and drawing calls do
 // nothing. Tools and benchmarks that only drive the physics link it and so need no GL.
 //

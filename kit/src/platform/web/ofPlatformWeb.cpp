@@ -1,0 +1,243 @@
+// Platform side for a web page, built with emscripten: the window is the page's <canvas id="canvas">,
+// the loop is the browser's animation frame, and keys come from the page's keyboard events.
+//
+// What differs from a desktop window, and why:
+//   - The loop cannot block. runLoop() hands one iteration to the browser, which calls it once per
+//     animation frame: the queued events, then frame::idle() (one update), then the display step.
+//   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
+//     iteration, as a desktop loop takes them from its event queue.
+//   - A page cannot end its process. Escape ends the app (its exit() runs and it is deleted), stops
+//     the loop and calls the page's Module.onExit(0), which says on the page that the demo ended.
+//   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
+//     hiding the tab releases every held key.
+//   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
+//     nothing.
+
+#include "ofKit.h"
+#include "ofPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* canvas = "#canvas";
+
+struct KeyEvent {
+    int key;
+    bool pressed;
+};
+
+struct WebWindow {
+    int requestedWidth = 0;
+    int requestedHeight = 0;
+    bool redisplayRequested = false;
+    bool firstFrameShown = false;
+    bool ended = false;
+    // Key events that arrived since the last iteration.
+    static constexpr std::size_t pressSlots = 48;
+    std::array<KeyEvent, 64> pendingKeys{};
+    std::size_t pendingKeyCount = 0;
+};
+
+WebWindow window;
+
+// GLUT's codes for the special keys, which the kit passes on | 256.
+int specialKey(const char* name) {
+    struct Named {
+        const char* name;
+        int code;
+    };
+    static constexpr Named keys[] = {
+        {"ArrowLeft", 100}, {"ArrowUp", 101}, {"ArrowRight", 102}, {"ArrowDown", 103}, {"PageUp", 104},
+        {"PageDown", 105},  {"Home", 106},    {"End", 107},        {"Insert", 108},
+    };
+    for (const Named& key : keys)
+        if (std::strcmp(name, key.name) == 0) return key.code | 256;
+    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        const int number = std::atoi(name + 1);
+        if (number >= 1 && number <= 12) return number | 256;
+    }
+    return -1;
+}
+
+// The kit's code of a key as the page names it (KeyboardEvent.key), or -1 for keys it has none for.
+int kitKey(const EmscriptenKeyboardEvent& event) {
+    const char* name = event.key;
+    const std::size_t length = std::strlen(name);
+    if (length == 1 && static_cast<unsigned char>(name[0]) < 128) return static_cast<unsigned char>(name[0]);
+    if (std::strcmp(name, "Escape") == 0) return OF_KEY_ESC;
+    if (std::strcmp(name, "Enter") == 0) return '\r';
+    if (std::strcmp(name, "Tab") == 0) return '\t';
+    if (std::strcmp(name, "Backspace") == 0) return '\b';
+    if (std::strcmp(name, "Delete") == 0) return 127;
+    return specialKey(name);
+}
+
+EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
+    // The browser's own shortcuts (reload, close tab, ...) stay the browser's.
+    if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+    const int key = kitKey(*event);
+    if (key < 0) return EM_FALSE;
+    // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
+    // dropping presses never leaves a key held.
+    const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
+    if (window.pendingKeyCount < room) window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    // Handled keys do not also scroll the page or move the focus.
+    return EM_TRUE;
+}
+
+void releaseHeldKeys() {
+    window.pendingKeyCount = 0;
+    ofkit::frame::focusLost();
+}
+
+EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*userData*/) {
+    releaseHeldKeys();
+    return EM_FALSE;
+}
+
+EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* /*userData*/) {
+    if (window.ended) return EM_FALSE;
+    if (event->hidden) {
+        releaseHeldKeys();
+        emscripten_pause_main_loop();
+    } else {
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+// The canvas keeps the size the app asked for while the page has room for it, and shrinks with a
+// smaller page so that all of it stays in view.
+void fitCanvasToPage(int pageWidth, int pageHeight) {
+    const int width = std::clamp(pageWidth, 1, window.requestedWidth);
+    const int height = std::clamp(pageHeight, 1, window.requestedHeight);
+    int currentWidth = 0;
+    int currentHeight = 0;
+    emscripten_get_canvas_element_size(canvas, &currentWidth, &currentHeight);
+    if (width == currentWidth && height == currentHeight) return;
+    emscripten_set_canvas_element_size(canvas, width, height);
+    emscripten_set_element_css_size(canvas, width, height);
+    ofkit::frame::reshape(width, height);
+    window.redisplayRequested = true;
+}
+
+EM_BOOL pageResized(int /*eventType*/, const EmscriptenUiEvent* event, void* /*userData*/) {
+    fitCanvasToPage(event->windowInnerWidth, event->windowInnerHeight);
+    return EM_FALSE;
+}
+
+void handlePendingEvents() {
+    // Taken out of the queue first: a key may end the app (Escape), and that unwinds this loop.
+    const std::size_t count = window.pendingKeyCount;
+    window.pendingKeyCount = 0;
+    for (std::size_t next = 0; next < count; ++next) {
+        const KeyEvent event = window.pendingKeys[next];
+        if (event.pressed)
+            ofkit::frame::keyPressed(event.key);
+        else
+            ofkit::frame::keyReleased(event.key);
+    }
+}
+
+void displayIfRequested() {
+    if (!window.redisplayRequested) return;
+    window.redisplayRequested = false;
+    ofkit::frame::display();
+}
+
+// Escape ends the process through exit(), which on a page cannot end anything: it unwinds the
+// iteration that handled the key, and the browser goes on calling the loop. The next iteration
+// finds the frame cycle exiting and ends the app and the loop.
+void endDemo() {
+    window.ended = true;
+    emscripten_cancel_main_loop();
+    ofStopApp();
+    EM_ASM({
+        if (Module['onExit']) Module['onExit'](0);
+    });
+}
+
+void iterate() {
+    if (ofkit::frame::exiting()) {
+        endDemo();
+        return;
+    }
+    handlePendingEvents();
+    ofkit::frame::idle();
+    displayIfRequested();
+    if (!window.firstFrameShown) {
+        window.firstFrameShown = true;
+        EM_ASM({
+            if (Module['onFirstFrame']) Module['onFirstFrame']();
+        });
+    }
+}
+
+}  // namespace
+
+namespace ofkit::platform {
+
+void openWindow(int width, int height, int /*mode*/) {
+    // A page has no full screen or game mode without a user gesture: every mode is the canvas.
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;      // an opaque window, as on the desktop
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;     // filled polygons are drawn through the stencil buffer
+    attributes.antialias = EM_FALSE;  // pixels as a desktop GL draws them, unsmoothed
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
+    if (context <= 0) {
+        // The page's title names the program; the line goes where the page shows errors.
+        EM_ASM({
+            err(document.title + ': this browser offers no WebGL; turn on hardware acceleration in its ' +
+                'settings, or open the page in another browser.');
+        });
+        std::exit(1);
+    }
+    emscripten_webgl_make_context_current(context);
+
+    window.requestedWidth = width;
+    window.requestedHeight = height;
+    // From no size, so that the first fit sets the canvas's size and its CSS size whatever the
+    // page's markup gave it.
+    emscripten_set_canvas_element_size(canvas, 0, 0);
+    fitCanvasToPage(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
+
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, pageResized);
+}
+
+void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
+
+void runLoop() {
+    // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
+    // unwinds main() back to the browser and never returns.
+    emscripten_set_main_loop(iterate, 0, EM_TRUE);
+    __builtin_unreachable();
+}
+
+void processEvents() {
+    handlePendingEvents();
+    displayIfRequested();
+}
+
+void requestRedisplay() { window.redisplayRequested = true; }
+
+void swapBuffers() {}
+
+void setSwapInterval(int /*interval*/) {}
+
+}  // namespace ofkit::platform

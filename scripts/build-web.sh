@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the demo's web page into build-web/site/ (index.html, shipdrift.js, shipdrift.wasm) with
+# emscripten, together with the programs the browser tests run (build-web/test-site/, and
+# build-web/driftplot.js for Node.js).
+#   build-web.sh         build
+#   build-web.sh serve   build, then serve the page on this machine and print its address
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
+command -v node >/dev/null || install_missing_packages nodejs
+install_missing_packages emscripten
+# emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js from
+# elsewhere does not find by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# emcmake names the configure command it runs; only a failure is worth showing.
+if ! configured=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release 2>&1); then
+  echo "$configured" >&2
+  exit 1
+fi
+quiet_build build-web -j2
+echo "shipdrift web: the page is in build-web/site/ ($(du -cb build-web/site/index.html build-web/site/shipdrift.js build-web/site/shipdrift.wasm | tail -n1 | cut -f1) bytes with its script and wasm)"
+
+if [[ ${1:-} == serve ]]; then
+  port=${PORT:-8000}
+  echo "shipdrift web: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+fi

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The demo's web page in headless Chromium against the native build: the canvas against native
+# frames, keys, focus, a hidden tab, Escape, the frame cycle, the page, and the physics under
+# Node.js. Builds what it needs (build-web/ with emscripten, the native tools in build/).
+#   test-web.sh           run the tests
+#   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
+bash scripts/install-deps.sh web
+bash scripts/build-web.sh >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+if [[ ${1:-} == measure ]]; then
+  exec node tests/web/test-web.mjs build-web --measure
+fi
+
+# The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
+# number-text.
+cmake -S . -B build -DSHIPDRIFT_TESTS=ON >/dev/null
+quiet_build build -j2 --target web-scene driftplot number-text
+frames=$(mktemp -d)
+trap 'rm -rf "$frames"' EXIT
+scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
+node tests/web/test-web.mjs build-web "$frames" build

@@ -1,0 +1,60 @@
+// web-probe — the demo as the page runs it, with both ships moved to rest at the origin so that
+// every motion comes from the keys, and a console line for each drawn frame:
+//
+//   frame <draws> updates <updates> heading <radians> position <x> <y>
+//
+// and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
+
+#include "Simulation.h"
+#include "ofKit.h"
+
+#include <cstdio>
+
+namespace {
+
+class ProbeSimulation : public Simulation {
+public:
+    void setup() override {
+        Simulation::setup();
+        for (SpaceShip* ship : {eulerShip, rk4Ship}) ship->state.position = ofPoint(0.0f, 0.0f);
+    }
+
+    void update() override {
+        Simulation::update();
+        ++updates;
+    }
+
+    void draw() override {
+        Simulation::draw();
+        ++draws;
+        const BodyState& state = rk4Ship->state;
+        std::printf("frame %d updates %d heading %.9g position %.9g %.9g\n", draws, updates,
+                    static_cast<double>(rk4Ship->heading), static_cast<double>(state.position.x),
+                    static_cast<double>(state.position.y));
+    }
+
+    void keyPressed(int key) override {
+        Simulation::keyPressed(key);
+        std::printf("key %d down\n", key);
+    }
+
+    void keyReleased(int key) override {
+        Simulation::keyReleased(key);
+        std::printf("key %d up\n", key);
+    }
+
+    void exit() override { std::printf("exit after %d frames\n", draws); }
+
+private:
+    int updates = 0;
+    int draws = 0;
+};
+
+}  // namespace
+
+int main() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    ofRunApp(new ProbeSimulation);
+    return 0;
+}

@@ -1,0 +1,469 @@
+// The demo's web page in headless Chromium, driven by puppeteer-core, against the native build.
+//
+//   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
+//   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
+//
+// BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
+// NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_BUILD the native build directory
+// (tools/driftplot, tests/number-text).
+// Every wait is for a console line or a process, each bounded; the whole run is bounded too.
+
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
+const measuring = nativeFrames === '--measure';
+const runLimitSeconds = 300;
+const pageWeightLimit = 150 * 1024;
+// Pixels of lines and triangles that a browser's rasteriser may set differently from a desktop
+// driver's, per frame; each of them must also lie on the edge of a drawn shape.
+const edgePixelLimit = 200;
+
+const results = [];
+function check(name, ok, detail = '') {
+  results.push(ok);
+  console.log(`${ok ? 'PASS' : 'FAIL'}  ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// What the watchdog must stop if the run hangs.
+const started = { server: null, browser: null };
+const watchdog = setTimeout(() => {
+  console.log(`web tests: FAILED, not finished within ${runLimitSeconds} s`);
+  started.server?.kill();
+  started.browser?.process()?.kill('SIGKILL');
+  process.exit(1);
+}, runLimitSeconds * 1000);
+
+function startServer(directory) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
+    server.stdout.on('data', (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
+    });
+    server.on('exit', () => reject(new Error('the file server ended before it served')));
+  });
+}
+
+function launchBrowser(userDataDir) {
+  return puppeteer.launch({
+    executablePath: '/usr/lib/chromium/chromium',
+    headless: true,
+    userDataDir,
+    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+}
+
+// A page with its console lines kept in order, and every error it reports.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 850 });
+  const log = { lines: [], errors: [], warnings: [], listeners: new Set() };
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error') log.errors.push(text);
+    if (message.type() === 'warn') log.warnings.push(text);
+    log.lines.push(text);
+    for (const listener of log.listeners) listener();
+  });
+  page.on('pageerror', (error) => log.errors.push(String(error)));
+  page.on('requestfailed', (request) => log.errors.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) log.errors.push(`${response.status()} for ${response.url()}`);
+  });
+  // The index of the first line from `from` on that matches, once there is one.
+  log.waitFor = (pattern, from = 0, seconds = 30) => new Promise((resolve, reject) => {
+    const look = () => {
+      const index = log.lines.findIndex((line, at) => at >= from && pattern.test(line));
+      if (index < 0) return false;
+      log.listeners.delete(look);
+      clearTimeout(timer);
+      resolve(index);
+      return true;
+    };
+    const timer = setTimeout(() => {
+      log.listeners.delete(look);
+      reject(new Error(`no console line matching ${pattern} within ${seconds} s`));
+    }, seconds * 1000);
+    if (!look()) log.listeners.add(look);
+  });
+  await page.goto(url);
+  return { page, log };
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---------------------------------------------------------------------------------------------
+// The canvas against the native frames
+// ---------------------------------------------------------------------------------------------
+
+function compareFrames(web, native, width, height) {
+  const pixel = (bytes, x, y) => {
+    const at = (y * width + x) * 4;
+    return (bytes[at] << 16) | (bytes[at + 1] << 8) | bytes[at + 2];
+  };
+  const white = 0xffffff;
+  const drawnNear = (bytes, x, y) => {
+    for (let dy = -1; dy <= 1; ++dy)
+      for (let dx = -1; dx <= 1; ++dx) {
+        const nx = x + dx;
+        const ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height && pixel(bytes, nx, ny) !== white) return true;
+      }
+    return false;
+  };
+  let differing = 0;
+  let offEdge = 0;
+  let drawn = 0;
+  let first = null;
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const a = pixel(web, x, y);
+      const b = pixel(native, x, y);
+      if (b !== white) ++drawn;
+      if (a === b) continue;
+      ++differing;
+      if (!first) first = `first at (${x}, ${height - 1 - y}) from the top: canvas ${a.toString(16)}, native ${b.toString(16)}`;
+      if (!(drawnNear(web, x, y) && drawnNear(native, x, y))) ++offEdge;
+    }
+  return { differing, offEdge, drawn, first };
+}
+
+async function testCanvasAgainstNative(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/test-site/scene.html`);
+  await log.waitFor(/^web-scene: frames ready$/);
+  const state = log.lines.find((line) => line.startsWith('state '));
+  const nativeState = fs.readFileSync(path.join(nativeFrames, 'state.txt'), 'utf8').trim();
+  check('physics in the browser: the scripted run ends in the native state, bit for bit', state === nativeState,
+    state === nativeState ? '' : `${state} against ${nativeState}`);
+  for (const [name, exact] of [['text', true], ['scene', false], ['shapes', false]]) {
+    const encoded = await page.evaluate((frame) => {
+      const bytes = Module.frames[frame];
+      let text = '';
+      for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+      return btoa(text);
+    }, name);
+    const web = Buffer.from(encoded, 'base64');
+    const native = fs.readFileSync(path.join(nativeFrames, `${name}.rgba`));
+    const { differing, offEdge, drawn, first } = compareFrames(web, native, 1024, 768);
+    const detail = `${differing} of ${drawn} drawn pixels differ${first ? `, ${first}` : ''}`;
+    if (exact) {
+      check(`canvas = native frame, pixel for pixel: ${name}`, web.length === native.length && differing === 0 && drawn > 5000, detail);
+    } else {
+      check(`canvas = native frame but for edge pixels of lines and triangles (at most ${edgePixelLimit}): ${name}`,
+        drawn > 2000 && differing <= edgePixelLimit && offEdge === 0, `${detail}, ${offEdge} away from any edge`);
+    }
+  }
+  // Its warnings are the browser's notes on drawing 183 frames within one task, which only this
+  // test page does.
+  check('the scene page logs no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, focus, hidden tab, frame cycle, Escape: the demo with both ships at rest at the origin
+// ---------------------------------------------------------------------------------------------
+
+function frameAt(log, index) {
+  const match = /^frame (\d+) updates (\d+) heading (\S+) position (\S+) (\S+)$/.exec(log.lines[index]);
+  return match && { draws: +match[1], updates: +match[2], heading: +match[3], x: +match[4], y: +match[5] };
+}
+
+// The first frame line at or after `from`, once there is one.
+async function nextFrame(log, from) {
+  return frameAt(log, await log.waitFor(/^frame /, from));
+}
+
+function lastFrameBefore(log, index) {
+  for (let at = index - 1; at >= 0; --at) {
+    const frame = frameAt(log, at);
+    if (frame) return frame;
+  }
+  return null;
+}
+
+// Holds `key` until the app has seen it down and `frames` more frames were drawn.
+async function holdKey(page, log, key, code, frames) {
+  const pressedAt = log.lines.length;
+  await page.keyboard.down(key);
+  const down = await log.waitFor(new RegExp(`^key ${code} down$`), pressedAt);
+  let seen = down;
+  for (let frame = 0; frame < frames; ++frame) seen = await log.waitFor(/^frame /, seen + 1);
+  const mark = log.lines.length;
+  await page.keyboard.up(key);
+  return { before: lastFrameBefore(log, down), up: await log.waitFor(new RegExp(`^key ${code} up$`), mark) };
+}
+
+async function testKeysAndFrameCycle(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/test-site/probe.html`);
+  await log.waitFor(/^probe: first frame$/);
+
+  const thrust = await holdKey(page, log, 'ArrowUp', 357, 10);
+  const afterThrust = await nextFrame(log, thrust.up);
+  check('ArrowUp moves the ship up', afterThrust.y > 0.001 && Math.abs(afterThrust.x) < 1e-4 * afterThrust.y,
+    `from (${thrust.before.x}, ${thrust.before.y}) to (${afterThrust.x}, ${afterThrust.y})`);
+
+  const turn = await holdKey(page, log, 'ArrowLeft', 356, 5);
+  const afterTurn = await nextFrame(log, turn.up);
+  check('ArrowLeft turns the ship counter-clockwise', afterTurn.heading >= turn.before.heading + 5 * 0.04 - 1e-6,
+    `heading ${turn.before.heading} to ${afterTurn.heading} rad`);
+
+  // Focus moves away while a key is held: the app is told it went up, and the ship stops turning.
+  let mark = log.lines.length;
+  await page.keyboard.down('ArrowLeft');
+  await log.waitFor(/^key 356 down$/, mark);
+  mark = log.lines.length;
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  const released = await log.waitFor(/^key 356 up$/, mark);
+  const firstIndex = await log.waitFor(/^frame /, released + 1);
+  const first = frameAt(log, firstIndex);
+  const second = await nextFrame(log, firstIndex + 1);
+  check('losing the focus releases a held key', first.heading === second.heading, `heading ${first.heading} then ${second.heading}`);
+  await page.keyboard.up('ArrowLeft');
+
+  // A hidden tab: held keys are released and no frame runs until it shows again.
+  mark = log.lines.length;
+  await page.keyboard.down('ArrowUp');
+  await log.waitFor(/^key 357 down$/, mark);
+  mark = log.lines.length;
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await log.waitFor(/^key 357 up$/, mark);
+  await sleep(100);
+  const hiddenFrom = log.lines.length;
+  await sleep(600);
+  const framesWhileHidden = log.lines.slice(hiddenFrom).filter((line) => line.startsWith('frame ')).length;
+  mark = log.lines.length;
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await nextFrame(log, mark);
+  check('a hidden tab runs no frames, and releases held keys', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
+  await page.keyboard.up('ArrowUp');
+
+  // A flood of repeated presses within one frame, then the release: the release still arrives.
+  mark = log.lines.length;
+  await page.evaluate(() => {
+    for (let repeat = 0; repeat < 100; ++repeat)
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', repeat: repeat > 0 }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { key: 'ArrowRight' }));
+  });
+  const releasedAfterFlood = await log.waitFor(/^key 358 up$/, mark, 10).then(() => true, () => false);
+  check('a release after a flood of repeated presses in one frame still arrives', releasedAfterFlood);
+
+  mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^exit after \d+ frames$/, mark);
+  await log.waitFor(/^probe: ended$/, mark);
+  const endedAt = log.lines.length;
+  await sleep(300);
+  check('Escape ends the app and stops the loop', log.lines.slice(endedAt).every((line) => !line.startsWith('frame ')));
+
+  const frames = log.lines.map((_, index) => frameAt(log, index)).filter(Boolean);
+  const broken = frames.filter((frame) => frame.updates !== frame.draws + 1);
+  check('one update per drawn frame', frames.length >= 20 && broken.length === 0,
+    `${frames.length} frames${broken.length ? `, first off: ${JSON.stringify(broken[0])}` : ''}`);
+  check('the probe page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+    [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
+
+// A browser without WebGL: one line that names the program and says what to do, nothing else.
+async function testNoWebGL(browser, base) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  const errors = [];
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  const lines = [];
+  const printed = new Promise((resolve) => page.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'error') resolve();
+  }));
+  await page.goto(`${base}/test-site/probe.html`);
+  await Promise.race([printed, sleep(30000)]);
+  await sleep(300);
+  check('without WebGL: one error line naming the program and what to do, no frame',
+    errors.length === 1 && /^web-probe: this browser offers no WebGL; turn on hardware acceleration/.test(errors[0])
+      && !lines.some((line) => line.startsWith('frame ')), errors.join(' | '));
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page itself
+// ---------------------------------------------------------------------------------------------
+
+async function testPage(browser, base) {
+  const site = path.join(buildWeb, 'site');
+  const weight = ['index.html', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+  check(`page weight at most ${pageWeightLimit / 1024} KB (html + js + wasm)`, weight <= pageWeightLimit, `${weight} bytes`);
+
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  const first = log.lines[await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/)];
+  console.log(`      ${first}`);
+  const canvasSize = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return `${canvas.width}x${canvas.height}`;
+  });
+  const startSize = await canvasSize();
+  await page.setViewport({ width: 800, height: 500 });
+  await sleep(300);
+  const smallSize = await canvasSize();
+  await page.setViewport({ width: 1100, height: 850 });
+  await sleep(300);
+  const restoredSize = await canvasSize();
+  check('the canvas is 1024x768 and follows a smaller page', startSize === '1024x768' && smallSize === '800x500' && restoredSize === '1024x768',
+    `${startSize}, ${smallSize} in an 800x500 page, then ${restoredSize}`);
+
+  await page.keyboard.down('ArrowUp');
+  await sleep(400);
+  await page.keyboard.up('ArrowUp');
+  if (process.env.WEB_SCREENSHOT) await page.screenshot({ path: process.env.WEB_SCREENSHOT });
+
+  // On a screen of two device pixels per CSS pixel, the readouts (black, blue and red on white)
+  // must stay pure colours: a smoothing enlargement would add shades in between.
+  await page.setViewport({ width: 1100, height: 850, deviceScaleFactor: 2 });
+  await sleep(500);
+  const shot = await page.screenshot({ encoding: 'base64', clip: { x: 0, y: 40, width: 1000, height: 140 } });
+  const shades = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let between = 0;
+    let ink = 0;
+    for (let at = 0; at < pixels.length; at += 4) {
+      const channels = [pixels[at], pixels[at + 1], pixels[at + 2]];
+      if (!channels.every((value) => value === 0 || value === 255)) ++between;
+      else if (channels.some((value) => value === 0)) ++ink;
+    }
+    return { width: image.width, between, ink };
+  }, shot);
+  check('crisp on a 2x screen: the canvas is enlarged without smoothing', shades.width === 2000 && shades.ink > 1000 && shades.between === 0,
+    `${shades.between} in-between shades among ${shades.ink} ink pixels`);
+  await page.setViewport({ width: 1100, height: 850 });
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
+  check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+    [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// driftplot and the number formatting under Node.js against the native builds
+// ---------------------------------------------------------------------------------------------
+
+function testUnderNode() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'driftplot-'));
+  const run = (command, args, cwd) => spawnSync(command, args, { cwd, encoding: 'utf8', timeout: 120000 });
+  for (const side of ['native', 'web']) fs.mkdirSync(path.join(work, side));
+  const wasm = path.join(buildWeb, 'tools', 'driftplot.js');
+  for (const mode of ['series', 'stall']) {
+    // Each writes into its own folder, given as ".": the printed text names it.
+    const native = run(path.resolve(nativeBuild, 'tools', 'driftplot'), [mode, ...(mode === 'series' ? ['.'] : [])], path.join(work, 'native'));
+    const web = run('node', [path.resolve(wasm), mode, ...(mode === 'series' ? ['.'] : [])], path.join(work, 'web'));
+    check(`driftplot ${mode}: WebAssembly under Node.js prints what the native build prints`,
+      native.status === 0 && web.status === 0 && native.stdout.length > 0 && web.stdout === native.stdout,
+      native.status === 0 && web.status === 0 ? "" : `${native.stderr}${web.stderr}`.trim().slice(-300));
+  }
+  const files = fs.readdirSync(path.join(work, 'native'));
+  const read = (side, file) => (fs.existsSync(path.join(work, side, file)) ? fs.readFileSync(path.join(work, side, file)) : null);
+  const same = files.length === 3 && files.every((file) => read('web', file)?.equals(read('native', file)));
+  check('physics under a scripted clock and key script: driftplot series files are byte for byte the native ones', same,
+    files.join(', '));
+  fs.rmSync(work, { recursive: true, force: true });
+
+  // The native side formats with std::to_chars, the WebAssembly side with printf.
+  const nativeText = run(path.resolve(nativeBuild, 'tests', 'number-text'), []);
+  const webText = run('node', [path.resolve(buildWeb, 'web', 'number-text.js')]);
+  check('ofToString and ofToChars under Node.js write what the native build writes, under a German locale',
+    nativeText.status === 0 && webText.status === 0 && nativeText.stdout.split('\n').length > 20 && webText.stdout === nativeText.stdout,
+    `${nativeText.stderr ?? ''}${webText.stderr ?? ''}`.trim().slice(-300));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames per second and main-thread work per frame, against a bare page with one triangle
+// ---------------------------------------------------------------------------------------------
+
+async function measure(browser, base) {
+  for (const [name, url, firstLine] of [
+    ['shipdrift page', `${base}/site/index.html`, /^shipdrift: first frame/],
+    ['one triangle', `${base}/test-site/triangle.html`, /^triangle: first frame$/],
+  ]) {
+    const { page, log } = await openPage(browser, url);
+    await log.waitFor(firstLine);
+    await sleep(1000);
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const seconds = 5;
+    const before = await metric();
+    const frames = await page.evaluate((ms) => new Promise((resolve) => {
+      let count = 0;
+      const start = performance.now();
+      const tick = () => {
+        ++count;
+        if (performance.now() - start < ms) requestAnimationFrame(tick); else resolve(count);
+      };
+      requestAnimationFrame(tick);
+    }), seconds * 1000);
+    const after = await metric();
+    const perFrame = (key) => ((after[key] - before[key]) * 1000 / frames).toFixed(2);
+    console.log(`${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread ${perFrame('TaskDuration')} ms per frame `
+      + `(script ${perFrame('ScriptDuration')} ms)`);
+    await page.close();
+  }
+}
+
+const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-chromium-'));
+const { server, base } = await startServer(buildWeb);
+started.server = server;
+const browser = await launchBrowser(userDataDir);
+started.browser = browser;
+try {
+  if (measuring) {
+    await measure(browser, base);
+  } else {
+    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testNoWebGL, testPage]) {
+      try {
+        await test(browser, base);
+      } catch (error) {
+        check(test.name, false, error.message);
+      }
+    }
+    testUnderNode();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(userDataDir, { recursive: true, force: true });
+  clearTimeout(watchdog);
+}
+if (!measuring) {
+  const failed = results.filter((ok) => !ok).length;
+  console.log(`web tests: ${failed ? 'FAILED' : 'passed'}, ${results.length - failed} of ${results.length} checks passed`);
+  process.exit(failed ? 1 : 0);
+}
