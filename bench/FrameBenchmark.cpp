@@ -20,7 +20,13 @@ namespace {
 
 class SwitchableApp : public ofBaseApp {
 public:
-    void setup() override { simulation.setup(); }
+    void setup() override {
+        simulation.setup();
+        // Thrust and a turn held send both ships round in circles, so every readout changes in
+        // every frame, as while the demo is steered: no frame can reuse the text of the one before.
+        simulation.keyPressed(OF_KEY_UP);
+        simulation.keyPressed(OF_KEY_LEFT);
+    }
     void update() override {
         if (demoFrames) simulation.update();
     }

@@ -1,8 +1,8 @@
-// Compares the demo with the bare freeglut program: the time from starting the process to its
-// first swapped frame (each writes a newline to standard output right after it), and the peak
+// Compares the demo with a reference program: the time from starting the process to its first
+// swapped frame (each writes a newline to standard output right after it), and the peak
 // resident memory of the whole process. Runs them alternately and prints the medians and ratios.
 //
-// usage: launch_benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST BARE [BARE_ARGUMENTS...]
+// usage: launch_benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -76,7 +76,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s RUNS DEMO DEMO_FRAMES_AFTER_FIRST BARE [BARE_ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
