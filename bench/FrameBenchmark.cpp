@@ -1,8 +1,9 @@
 // Times the demo's frame (update, then clear, draw, swap) against an empty frame (clear and
-// swap) in the same window and GL context, alternating blocks of each so that drift in the
-// machine's load falls on both alike. Prints the medians and their ratio, in wall-clock time
-// per frame and in this process's processor time per frame (all its threads, the renderer's
-// included; the X server's share of the swap is not in it), which other load disturbs less.
+// swap) in the same window and GL context, in rounds of one block of each, so that drift in the
+// machine's load falls on both alike. Prints the median frame of each kind and the median over
+// the rounds of the ratio within a round, in wall-clock time per frame and in this process's
+// processor time per frame (all its threads, the renderer's included; the X server's share of
+// the swap is not in it), which other load disturbs less.
 
 #include "Simulation.h"
 #include "ofKit.h"
@@ -20,7 +21,13 @@ namespace {
 
 class SwitchableApp : public ofBaseApp {
 public:
-    void setup() override { simulation.setup(); }
+    void setup() override {
+        simulation.setup();
+        // Thrust and a turn held send both ships round in circles, so every readout changes in
+        // every frame, as while the demo is steered: no frame can reuse the text of the one before.
+        simulation.keyPressed(OF_KEY_UP);
+        simulation.keyPressed(OF_KEY_LEFT);
+    }
     void update() override {
         if (demoFrames) simulation.update();
     }
@@ -47,6 +54,7 @@ double processorMilliseconds() {
 
 struct Samples {
     std::vector<double> frameMilliseconds;
+    std::vector<double> blockMedianMilliseconds;
     std::vector<double> blockProcessorMillisecondsPerFrame;
 };
 
@@ -54,12 +62,15 @@ struct Samples {
 void timeFrames(int frames, Samples& samples) {
     using Clock = std::chrono::steady_clock;
     const double processorStart = processorMilliseconds();
+    const std::size_t blockStart = samples.frameMilliseconds.size();
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = Clock::now();
         ofRunLoopPasses(1);
         samples.frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     samples.blockProcessorMillisecondsPerFrame.push_back((processorMilliseconds() - processorStart) / frames);
+    const auto block = samples.frameMilliseconds.begin() + static_cast<std::ptrdiff_t>(blockStart);
+    samples.blockMedianMilliseconds.push_back(median({block, samples.frameMilliseconds.end()}));
 }
 
 }  // namespace
@@ -93,14 +104,22 @@ int main(int argc, char** argv) {
         }
     }
 
-    const double demoMedian = median(demoSamples.frameMilliseconds);
-    const double emptyMedian = median(emptySamples.frameMilliseconds);
-    std::printf("frame: demo %.3f ms, empty %.3f ms, ratio %.3f (%zu frames each)\n", demoMedian, emptyMedian,
-                demoMedian / emptyMedian, demoSamples.frameMilliseconds.size());
-    const double demoProcessor = median(demoSamples.blockProcessorMillisecondsPerFrame);
-    const double emptyProcessor = median(emptySamples.blockProcessorMillisecondsPerFrame);
-    std::printf("frame processor time: demo %.3f ms, empty %.3f ms, ratio %.3f\n", demoProcessor, emptyProcessor,
-                demoProcessor / emptyProcessor);
+    // A round's two blocks run within milliseconds of each other, so their ratio is disturbed far
+    // less by the load's drift than the ratio of two medians over the whole run.
+    const auto medianRoundRatio = [&](std::vector<double> Samples::*blocks) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+            ratios.push_back((demoSamples.*blocks)[static_cast<std::size_t>(round)] /
+                             (emptySamples.*blocks)[static_cast<std::size_t>(round)]);
+        return median(ratios);
+    };
+    std::printf("frame: demo %.3f ms, empty %.3f ms, ratio %.3f (%zu frames each)\n",
+                median(demoSamples.frameMilliseconds), median(emptySamples.frameMilliseconds),
+                medianRoundRatio(&Samples::blockMedianMilliseconds), demoSamples.frameMilliseconds.size());
+    std::printf("frame processor time: demo %.3f ms, empty %.3f ms, ratio %.3f\n",
+                median(demoSamples.blockProcessorMillisecondsPerFrame),
+                median(emptySamples.blockProcessorMillisecondsPerFrame),
+                medianRoundRatio(&Samples::blockProcessorMillisecondsPerFrame));
     ofStopApp();
     return 0;
 }

@@ -1,8 +1,10 @@
-// Compares the demo with the bare freeglut program: the time from starting the process to its
-// first swapped frame (each writes a newline to standard output right after it), and the peak
-// resident memory of the whole process. Runs them alternately and prints the medians and ratios.
+// Compares the demo with a reference program: the time from starting the process to its first
+// swapped frame (each writes a newline to standard output right after it), and the peak
+// resident memory of the whole process. Runs them alternately, in pairs, and prints the medians
+// and the median over the pairs of the ratio within a pair: the two launches of a pair follow
+// each other, so drift in the machine's load touches that ratio far less than a ratio of medians.
 //
-// usage: launch_benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST BARE [BARE_ARGUMENTS...]
+// usage: launch_benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -76,7 +78,8 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s RUNS DEMO DEMO_FRAMES_AFTER_FIRST BARE [BARE_ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -97,11 +100,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    const double demoStartupMedian = median(demoStartup), bareStartupMedian = median(bareStartup);
-    const double demoMemoryMedian = median(demoMemory), bareMemoryMedian = median(bareMemory);
+    const auto medianPairRatio = [](const std::vector<double>& demoValues, const std::vector<double>& bareValues) {
+        std::vector<double> ratios;
+        for (std::size_t pair = 0; pair < demoValues.size(); ++pair)
+            ratios.push_back(demoValues[pair] / bareValues[pair]);
+        return median(ratios);
+    };
     std::printf("start-up to first frame: demo %.1f ms, reference %.1f ms, ratio %.3f (%d runs each)\n",
-                demoStartupMedian, bareStartupMedian, demoStartupMedian / bareStartupMedian, runs);
-    std::printf("peak resident memory: demo %.0f kB, reference %.0f kB, ratio %.3f\n", demoMemoryMedian,
-                bareMemoryMedian, demoMemoryMedian / bareMemoryMedian);
+                median(demoStartup), median(bareStartup), medianPairRatio(demoStartup, bareStartup), runs);
+    std::printf("peak resident memory: demo %.0f kB, reference %.0f kB, ratio %.3f\n", median(demoMemory),
+                median(bareMemory), medianPairRatio(demoMemory, bareMemory));
     return 0;
 }

@@ -177,6 +177,7 @@ const ClipCase clipCases[] = {
     {"all printable characters", {printableAscii(), 2.0f, 200.0f, 0x0000FF}, true},
     {"unprintable bytes take no room", {"A\tB\x01" "C\x1f" "D\x80" "E\xff" "F", 20.0f, 220.0f, 0x000000}, true},
     {"longer than the window", {std::string(300, 'W') + "end", 3.0f, 240.0f, 0x000000}, true},
+    {"blanks around small ink", {"  ,  '  ", 40.0f, 260.0f, 0x000000}, true},
 };
 
 TEST_F(TextPathTest, ClippingAndPlacementMatchTheBitmapPath) {
@@ -221,6 +222,59 @@ TEST_F(TextPathTest, AFullBatchIsDrawnInOrder) {
     const Frame reference = drawTexts(texts, false, noTransform);
     ASSERT_TRUE(hasInk(reference));
     expectSamePixels(drawTexts(texts, true, noTransform), reference);
+}
+
+// The batch draws with its own texture, alpha test, colours, texture coordinates, matrices and
+// pixel store; whatever the caller had set there, it finds again after the strings are drawn.
+TEST_F(TextPathTest, DrawingTheBatchLeavesTheCallersStateAsItWas) {
+    GLuint callersTexture = 0;
+    glGenTextures(1, &callersTexture);
+    drawScratchFrame([&] {
+        glBindTexture(GL_TEXTURE_2D, callersTexture);
+        glAlphaFunc(GL_LESS, 0.75f);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
+        glTexCoord4f(0.125f, 0.25f, 0.5f, 2.0f);
+        ofSetColor(0x123456);
+        ofDrawBitmapString("Diff Velocity X: 0.1234567", 10.0f, 30.0f);
+        glMatrixMode(GL_TEXTURE);
+        ofFlushBitmapStrings();
+
+        GLint integer = 0;
+        GLfloat values[4] = {};
+        glGetIntegerv(GL_MATRIX_MODE, &integer);
+        EXPECT_EQ(integer, GL_TEXTURE);
+        glMatrixMode(GL_MODELVIEW);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &integer);
+        EXPECT_EQ(static_cast<GLuint>(integer), callersTexture);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &integer);
+        EXPECT_EQ(integer, GL_LESS);
+        glGetFloatv(GL_ALPHA_TEST_REF, values);
+        EXPECT_EQ(values[0], 0.75f);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &integer);
+        EXPECT_EQ(integer, 2);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &integer);
+        EXPECT_EQ(integer, 3);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, values);
+        EXPECT_EQ(values[0], 0.125f);
+        EXPECT_EQ(values[1], 0.25f);
+        EXPECT_EQ(values[2], 0.5f);
+        EXPECT_EQ(values[3], 2.0f);
+        glGetFloatv(GL_CURRENT_COLOR, values);
+        EXPECT_EQ(values[0], 0x12 / 255.0f);
+        EXPECT_EQ(values[1], 0x34 / 255.0f);
+        EXPECT_EQ(values[2], 0x56 / 255.0f);
+        EXPECT_EQ(values[3], 1.0f);
+
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glAlphaFunc(GL_ALWAYS, 0.0f);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
+    });
+    glDeleteTextures(1, &callersTexture);
 }
 
 }  // namespace

@@ -60,11 +60,33 @@ void drawVertices(GLenum primitive) {
 // sampled texel for texel (nearest, at integer window positions) and its zeros discarded by the
 // alpha test. The kit's colours are opaque, so alpha = texel alpha decides exactly the pixels
 // that glBitmap would set.
+//
+// One quad per string, cut to the rows and columns that hold ink. Smaller boxes do not pay on
+// Mesa's llvmpipe, where a quad costs about as much as a hundred pixels covered: a quad per
+// glyph's ink box covers half the pixels and draws slower, and runs of neighbouring ink boxes
+// are no faster for any merging rule measured (docs/performance.md). Nor is the queue worth
+// caching: without the draw, queueing the demo's ten strings costs no measurable time.
 struct TextBatch {
     static constexpr int glyphsPerBand = 64;
     static constexpr int bandCount = 32;
     static constexpr int atlasWidth = glyphsPerBand * ofkit::glyphWidth;
     static constexpr int atlasHeight = bandCount * ofkit::glyphHeight;
+
+    // Pixels from the bottom left of a cell, or of a run of cells; all bounds included.
+    struct InkBox {
+        int left = ofkit::glyphWidth * glyphsPerBand;
+        int right = -1;
+        int bottom = ofkit::glyphHeight;
+        int top = -1;
+
+        void add(const InkBox& other, int offset) {
+            if (other.right < other.left) return;
+            left = std::min(left, other.left + offset);
+            right = std::max(right, other.right + offset);
+            bottom = std::min(bottom, other.bottom);
+            top = std::max(top, other.top);
+        }
+    };
 
     // One band of the atlas: up to 64 glyphs of one string, placed on the window.
     struct Run {
@@ -72,15 +94,9 @@ struct TextBatch {
         GLfloat bottom;
         GLfloat color[4];
         int glyphCount;
-        // The rows of the cells that hold ink; the quad covers only these, since on a software
-        // rasteriser the cost goes with the area covered.
-        int lowestInkedRow;
-        int highestInkedRow;
-    };
-
-    struct InkedRows {
-        int lowest = ofkit::glyphHeight;
-        int highest = -1;
+        // The part of the run's cells that holds ink; the quad covers only that, since on a
+        // software rasteriser the cost goes with the area covered. Empty while right < left.
+        InkBox ink;
     };
 
     GLuint texture = 0;
@@ -91,7 +107,7 @@ struct TextBatch {
     // Each glyph row as its 8 atlas bytes (0 or 255), so that a glyph is placed by 14 copies.
     std::array<std::array<std::uint64_t, ofkit::glyphHeight>, ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1>
         expandedGlyphs{};
-    std::array<InkedRows, ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1> inkedRows{};
+    std::array<InkBox, ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1> glyphInk{};
 };
 
 TextBatch text;
@@ -103,11 +119,8 @@ void expandGlyphs() {
             for (int column = 0; column < ofkit::glyphWidth; ++column)
                 bytes[column] = (ofkit::glyphRows[glyph][row] & (0x80 >> column)) ? 0xFF : 0x00;
             std::memcpy(&text.expandedGlyphs[glyph][static_cast<std::size_t>(row)], bytes, sizeof bytes);
-            if (ofkit::glyphRows[glyph][row] != 0) {
-                TextBatch::InkedRows& inked = text.inkedRows[glyph];
-                inked.lowest = std::min(inked.lowest, row);
-                inked.highest = std::max(inked.highest, row);
-            }
+            for (int column = 0; column < ofkit::glyphWidth; ++column)
+                if (bytes[column] != 0) text.glyphInk[glyph].add({column, column, row, row}, 0);
         }
     }
 }
@@ -139,14 +152,13 @@ void placeGlyph(int band, int slot, int glyph) {
 
 void ofFlushBitmapStrings() {
     if (text.runCount == 0) return;
-    GLfloat currentColor[4];
-    glGetFloatv(GL_CURRENT_COLOR, currentColor);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    // Whatever texturing and alpha test the caller had, it gets back.
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    // The caller gets back its texturing, alpha test, current colour and texture coordinates.
+    // Saving them costs no measurable time next to the draw.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
 
     glBindTexture(GL_TEXTURE_2D, text.texture);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -173,23 +185,26 @@ void ofFlushBitmapStrings() {
     glBegin(GL_QUADS);
     for (int band = 0; band < text.runCount; ++band) {
         const TextBatch::Run& run = text.runs[static_cast<std::size_t>(band)];
-        if (run.highestInkedRow < run.lowestInkedRow) continue;
-        const GLfloat right = run.left + static_cast<GLfloat>(run.glyphCount * ofkit::glyphWidth);
-        const GLfloat bottom = run.bottom + static_cast<GLfloat>(run.lowestInkedRow);
-        const GLfloat top = run.bottom + static_cast<GLfloat>(run.highestInkedRow + 1);
-        const GLfloat s = static_cast<GLfloat>(run.glyphCount) / TextBatch::glyphsPerBand;
+        const TextBatch::InkBox& ink = run.ink;
+        if (ink.right < ink.left) continue;
+        const GLfloat left = run.left + static_cast<GLfloat>(ink.left);
+        const GLfloat right = run.left + static_cast<GLfloat>(ink.right + 1);
+        const GLfloat bottom = run.bottom + static_cast<GLfloat>(ink.bottom);
+        const GLfloat top = run.bottom + static_cast<GLfloat>(ink.top + 1);
+        const GLfloat s0 = static_cast<GLfloat>(ink.left) / TextBatch::atlasWidth;
+        const GLfloat s1 = static_cast<GLfloat>(ink.right + 1) / TextBatch::atlasWidth;
         const int firstAtlasRow = band * ofkit::glyphHeight;
-        const GLfloat t0 = static_cast<GLfloat>(firstAtlasRow + run.lowestInkedRow) / TextBatch::atlasHeight;
-        const GLfloat t1 = static_cast<GLfloat>(firstAtlasRow + run.highestInkedRow + 1) / TextBatch::atlasHeight;
+        const GLfloat t0 = static_cast<GLfloat>(firstAtlasRow + ink.bottom) / TextBatch::atlasHeight;
+        const GLfloat t1 = static_cast<GLfloat>(firstAtlasRow + ink.top + 1) / TextBatch::atlasHeight;
         glColor4fv(run.color);
-        glTexCoord2f(0.0f, t0);
-        glVertex2f(run.left, bottom);
-        glTexCoord2f(s, t0);
+        glTexCoord2f(s0, t0);
+        glVertex2f(left, bottom);
+        glTexCoord2f(s1, t0);
         glVertex2f(right, bottom);
-        glTexCoord2f(s, t1);
+        glTexCoord2f(s1, t1);
         glVertex2f(right, top);
-        glTexCoord2f(0.0f, t1);
-        glVertex2f(run.left, top);
+        glTexCoord2f(s0, t1);
+        glVertex2f(left, top);
     }
     glEnd();
 
@@ -198,7 +213,6 @@ void ofFlushBitmapStrings() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(static_cast<GLenum>(matrixMode));
-    glColor4fv(currentColor);
     text.runCount = 0;
     text.widestRun = 0;
 }
@@ -344,13 +358,11 @@ void ofDrawBitmapString(std::string_view string, float x, float y) {
             if (run != nullptr) left += TextBatch::atlasWidth;
             if (text.runCount == TextBatch::bandCount) ofFlushBitmapStrings();
             run = &text.runs[static_cast<std::size_t>(text.runCount)];
-            *run = {left, bottom, {color[0], color[1], color[2], color[3]}, 0, ofkit::glyphHeight, -1};
+            *run = {left, bottom, {color[0], color[1], color[2], color[3]}, 0, {}};
             ++text.runCount;
         }
         const int glyph = code - ofkit::firstGlyphCode;
-        const TextBatch::InkedRows& inked = text.inkedRows[static_cast<std::size_t>(glyph)];
-        run->lowestInkedRow = std::min(run->lowestInkedRow, inked.lowest);
-        run->highestInkedRow = std::max(run->highestInkedRow, inked.highest);
+        run->ink.add(text.glyphInk[static_cast<std::size_t>(glyph)], run->glyphCount * ofkit::glyphWidth);
         placeGlyph(text.runCount - 1, run->glyphCount, glyph);
         ++run->glyphCount;
         text.widestRun = std::max(text.widestRun, run->glyphCount);
