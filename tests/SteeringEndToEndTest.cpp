@@ -79,8 +79,10 @@ protected:
         placeKitWindowOnScreen(1100, 0);
         display = glXGetCurrentDisplay();
 
-        char* const arguments[] = {const_cast<char*>(SHIPDRIFT_PROGRAM), nullptr};
-        ASSERT_EQ(posix_spawn(&program, SHIPDRIFT_PROGRAM, nullptr, nullptr, arguments, environ), 0);
+        // SHIPDRIFT_PROGRAM in the environment steers another build, e.g. Windows' under Wine.
+        const char* path = std::getenv("SHIPDRIFT_PROGRAM") ? std::getenv("SHIPDRIFT_PROGRAM") : SHIPDRIFT_PROGRAM;
+        char* const arguments[] = {const_cast<char*>(path), nullptr};
+        ASSERT_EQ(posix_spawn(&program, path, nullptr, nullptr, arguments, environ), 0);
         window = findProgramWindow();
         ASSERT_NE(window, 0u) << "the program's window did not appear";
         xdotool("windowmove --sync " + std::to_string(window) + " 0 0");
