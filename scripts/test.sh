@@ -11,3 +11,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake --preset asan-ubsan >/dev/null
 cmake --build --preset asan-ubsan -j"$(nproc)" -- --no-print-directory | { grep -vE '^\[ *[0-9]+%\]|^Consolidate compiler generated' || true; }
 ctest --preset asan-ubsan -j"$(nproc)"
+
+# The Windows build, cross-built and tested under Wine.
+bash scripts/test-windows.sh

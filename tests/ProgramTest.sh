@@ -21,9 +21,16 @@ start() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
   window=""
+  local candidate info
   for _ in $(seq 100); do
-    window=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && return
+    # Wine keeps viewable 1 x 1 helper windows of its own on the display: not the program's.
+    for candidate in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+      info=$(xwininfo -id "$candidate")
+      if grep -q 'Map State: IsViewable' <<<"$info" && ! grep -q 'Width: 1$' <<<"$info"; then
+        window=$candidate
+        return
+      fi
+    done
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
     sleep 0.1
   done

@@ -106,8 +106,9 @@ protected:
             unsigned long found = 0;
             for (unsigned i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
+                // Wine keeps viewable 1 x 1 helper windows of its own on the display.
                 if (children[i] != own && XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable)
+                    attributes.map_state == IsViewable && attributes.width > 1)
                     found = children[i];
             }
             if (children) XFree(children);

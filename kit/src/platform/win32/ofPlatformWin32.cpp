@@ -281,9 +281,10 @@ void windowSize(int& width, int& height) {
 void runLoop() {
     for (;;) {
         // A hidden window draws nothing and so never waits on a swap: instead of spinning, the
-        // loop waits for a message for up to a millisecond, which keeps every step as short as
-        // the system's timer allows, so the physics meets no long stall on restore.
-        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        // loop waits up to 10 ms for a message. The ships keep stepping, by about one 60 Hz
+        // frame at a time (Windows' default timer ticks every 15.6 ms), so the physics meets no
+        // long stall when the window comes back.
+        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         processEvents();
         frame::idle();
     }
