@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs with MinGW-w64 into ./build-windows (installs what is
-# missing first): build-windows/shipdrift.exe is the demo, a console program linked
-# statically, that runs on 64-bit Windows as it is. Extra arguments go to CMake's configure.
+# Cross-builds the Windows programs with MinGW-w64 into ./build-windows (or $BUILD_DIR),
+# installing what is missing first: build-windows/shipdrift.exe is the demo, a console program
+# linked statically, that runs on 64-bit Windows as it is. Extra arguments go to CMake's
+# configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 bash scripts/install-deps.sh windows
-cmake -S . -B build-windows --toolchain cmake/toolchain-mingw-w64-x86_64.cmake "$@" >/dev/null
-quiet_build build-windows -j"$(nproc)"
+build_dir=${BUILD_DIR:-build-windows}
+cmake -S . -B "$build_dir" --toolchain cmake/toolchain-mingw-w64-x86_64.cmake "$@" >/dev/null
+quiet_build "$build_dir" -j"$(nproc)"

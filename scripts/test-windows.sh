@@ -10,17 +10,6 @@ if [[ ! -x build/tests/frame-dump || ! -x build/tests/SteeringEndToEndTest ]]; t
   bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
 fi
 
-export WINEDEBUG=-all
-WINEPREFIX=$(mktemp -d)/prefix
-export WINEPREFIX
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
-echo "shipdrift Windows tests: preparing a Wine prefix"
-wineboot -i >/dev/null 2>&1
-wineserver -w
-# A crash must end the program, not wait for someone to close Wine's crash dialog.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-wineserver -w
-# One server for every test: started afresh for each program, the first OpenGL start is slow.
-wineserver -p
-
+source scripts/lib/wine-prefix.sh
+start_wine_prefix
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)"

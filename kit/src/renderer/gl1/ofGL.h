@@ -21,9 +21,9 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
-#ifdef __MINGW32__
-// MinGW's headers name neither the calling convention of GL callbacks nor the callback type
-// that gluTessCallback takes.
+#ifdef _WIN32
+// Windows' GL headers (MinGW's and the SDK's) name neither the calling convention of GL
+// callbacks nor the callback type that gluTessCallback takes.
 #ifndef GLAPIENTRY
 #define GLAPIENTRY APIENTRY
 #endif
