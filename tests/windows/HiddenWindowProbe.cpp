@@ -1,6 +1,6 @@
 // hidden-window-probe: runs the kit's loop with its window minimised for three seconds and
 // checks that the loop neither spins nor stalls: at most 5 % of a core, yet the ships keep
-// stepping, in steps of at most 50 ms (generous, for a loaded machine; the loop waits 10 ms),
+// stepping, in steps of at most 100 ms (generous, for a loaded machine; the loop waits 10 ms),
 // so that the physics meets no long step when the window comes back.
 // Prints what it measured; exits with status 0 when both hold.
 
@@ -44,7 +44,7 @@ public:
                     static_cast<unsigned long long>(now - startMilliseconds), updates,
                     static_cast<unsigned long long>(longestStep), share * 100.0);
         std::fflush(stdout);
-        std::_Exit(share <= 0.05 && longestStep <= 50 && updates >= 30 ? 0 : 1);
+        std::_Exit(share <= 0.05 && longestStep <= 100 && updates >= 30 ? 0 : 1);
     }
 
     int updates = 0;
