@@ -10,6 +10,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <GL/gl.h>
+#include <GL/wglext.h>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +100,16 @@ TEST_F(Win32PlatformTest, MinimisingReleasesEveryHeldKey) {
     ShowWindow(kitWindow(), SW_MINIMIZE);
     ofRunLoopPasses(3);
     EXPECT_EQ(app.events, (std::vector<std::string>{"release 356"}));
+}
+
+TEST_F(Win32PlatformTest, VerticalSyncSetsTheSwapIntervalWhereTheDriverOffersIt) {
+    const auto swapInterval = reinterpret_cast<PFNWGLGETSWAPINTERVALEXTPROC>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    if (swapInterval == nullptr) GTEST_SKIP() << "the driver offers no WGL_EXT_swap_control";
+    ofSetVerticalSync(true);
+    EXPECT_EQ(swapInterval(), 1);
+    ofSetVerticalSync(false);
+    EXPECT_EQ(swapInterval(), 0);
 }
 
 }  // namespace

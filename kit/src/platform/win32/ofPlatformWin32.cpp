@@ -245,10 +245,19 @@ void createGlContext() {
         fail("cannot create an OpenGL context; install or update the graphics driver.");
 }
 
+// The WGL extension list, from whichever of the two query extensions the driver offers.
+const char* wglExtensions() {
+    if (auto extensionsARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringARB"))))
+        return extensionsARB(window.deviceContext);
+    if (auto extensionsEXT = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGEXTPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringEXT"))))
+        return extensionsEXT();
+    return nullptr;
+}
+
 bool hasWglExtension(const char* name) {
-    auto extensionsEXT = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGEXTPROC>(
-        reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringEXT")));
-    const char* list = extensionsEXT ? extensionsEXT() : nullptr;
+    const char* list = wglExtensions();
     const std::size_t length = std::strlen(name);
     for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
         const bool startsToken = at == list || at[-1] == ' ';
