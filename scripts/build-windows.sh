@@ -8,5 +8,8 @@ cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 bash scripts/install-deps.sh windows
 build_dir=${BUILD_DIR:-build-windows}
-cmake -S . -B "$build_dir" --toolchain cmake/toolchain-mingw-w64-x86_64.cmake "$@" >/dev/null
+# The toolchain is chosen once, when the build directory is made.
+toolchain=()
+[[ -f $build_dir/CMakeCache.txt ]] || toolchain=(--toolchain cmake/toolchain-mingw-w64-x86_64.cmake)
+cmake -S . -B "$build_dir" "${toolchain[@]}" "$@" >/dev/null
 quiet_build "$build_dir" -j"$(nproc)"
