@@ -24,8 +24,9 @@ start() {
   local candidate info
   for _ in $(seq 100); do
     # Wine keeps viewable 1 x 1 helper windows of its own on the display: not the program's.
+    # Others it makes and drops while starting: one may be gone by the time it is looked at.
     for candidate in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-      info=$(xwininfo -id "$candidate")
+      info=$(xwininfo -id "$candidate" 2>/dev/null) || continue
       if grep -q 'Map State: IsViewable' <<<"$info" && ! grep -q 'Width: 1$' <<<"$info"; then
         window=$candidate
         return
