@@ -99,6 +99,12 @@ protected:
 
     unsigned long findProgramWindow() {
         const Window own = glXGetCurrentDrawable();
+        // Wine makes and drops windows while it starts: one may be gone by the time it is
+        // looked at, which is an X error that must not end this process.
+        struct IgnoredXErrors {
+            XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+            ~IgnoredXErrors() { XSetErrorHandler(previous); }
+        } ignoredXErrors;
         for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
             Window root, parent, *children = nullptr;
             unsigned count = 0;
@@ -112,6 +118,7 @@ protected:
                     found = children[i];
             }
             if (children) XFree(children);
+            XSync(display, False);
             if (found) return found;
         }
         return 0;
