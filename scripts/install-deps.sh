@@ -4,6 +4,7 @@
 #   install-deps.sh test      build and run every test (includes all the others)
 #   install-deps.sh package   build the packages, redraw the PNG icon (includes run)
 #   install-deps.sh web       build the web page and run its browser tests
+#   install-deps.sh windows   cross-build for Windows and test the .exe under Wine
 # Silent when everything is there already.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -25,10 +26,17 @@ web_packages=(
 install_node() {
   command -v node >/dev/null && command -v npm >/dev/null || install_missing_packages nodejs npm
 }
+# Cross-building for Windows and testing the .exe under Wine on a private Xvfb.
+windows_packages=(
+  cmake make g++-mingw-w64-x86-64-posix googletest
+  wine wine64
+  xvfb xauth xdotool x11-utils imagemagick
+)
 test_packages=(
   "${run_packages[@]}"
   "${package_packages[@]}"
   "${web_packages[@]}"
+  "${windows_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool imagemagick
   # a desktop for the tests: a window manager, and a second window (xmessage) with the X tools
@@ -44,6 +52,7 @@ case "${1:-test}" in
     install_missing_packages "${web_packages[@]}" xvfb xauth
     install_node
     ;;
+  windows) install_missing_packages "${windows_packages[@]}" ;;
   test)
     install_missing_packages "${test_packages[@]}"
     install_node
@@ -52,5 +61,5 @@ case "${1:-test}" in
       as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
     fi
     ;;
-  *) echo "usage: $0 [run|package|web|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|package|web|windows|test]" >&2; exit 2 ;;
 esac

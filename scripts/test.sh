@@ -13,5 +13,8 @@ cmake --preset asan-ubsan >/dev/null
 quiet_build --preset asan-ubsan -j"$(nproc)"
 ctest --preset asan-ubsan -j"$(nproc)"
 
+# The Windows build, cross-built and tested under Wine.
+bash scripts/test-windows.sh
+
 # The web page in headless Chromium, against the native build.
 bash scripts/test-web.sh

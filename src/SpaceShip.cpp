@@ -1,7 +1,6 @@
 #include "SpaceShip.h"
+#include "SinCos.h"
 #include "ofKit.h"
-
-#include <cmath>
 
 namespace {
 
@@ -17,8 +16,8 @@ void SpaceShip::update(float dt, float t) {
     if (held.right) heading = static_cast<float>(heading - turnStep);
 
     const float thrustMagnitude = held.up ? thrust : 0.0f;
-    const ofPoint direction(static_cast<float>(std::cos(static_cast<double>(heading))),
-                            static_cast<float>(std::sin(static_cast<double>(heading))), 0.0f);
+    const SinCos turn = sinCos(static_cast<double>(heading));
+    const ofPoint direction(static_cast<float>(turn.cos), static_cast<float>(turn.sin), 0.0f);
     addForce(direction * thrustMagnitude);
     Body::update(dt, t);
 }

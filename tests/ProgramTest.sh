@@ -71,6 +71,8 @@ for size in "1 1" "1025 3" "3 900" "2500 1500" "1024 768"; do
 done
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the odd input"
 expect_drawing "after the odd input"
+# Without a window manager, Wine may hand the X focus elsewhere while its window is resized.
+xdotool windowfocus --sync "$window"
 xdotool key Escape
 expect_clean_end "Escape"
 

@@ -53,8 +53,10 @@ protected:
         placeKitWindowOnScreen(1100, 0);
         display = glXGetCurrentDisplay();
 
-        char* const arguments[] = {const_cast<char*>(SHIPDRIFT_PROGRAM), nullptr};
-        ASSERT_EQ(posix_spawn(&program, SHIPDRIFT_PROGRAM, nullptr, nullptr, arguments, environ), 0);
+        // SHIPDRIFT_PROGRAM in the environment steers another build, e.g. Windows' under Wine.
+        const char* path = std::getenv("SHIPDRIFT_PROGRAM") ? std::getenv("SHIPDRIFT_PROGRAM") : SHIPDRIFT_PROGRAM;
+        char* const arguments[] = {const_cast<char*>(path), nullptr};
+        ASSERT_EQ(posix_spawn(&program, path, nullptr, nullptr, arguments, environ), 0);
         window = findProgramWindow();
         ASSERT_NE(window, 0u) << "the program's window did not appear";
         xdotool("windowmove --sync " + std::to_string(window) + " 0 0");
@@ -72,6 +74,12 @@ protected:
 
     unsigned long findProgramWindow() {
         const Window own = glXGetCurrentDrawable();
+        // Wine makes and drops windows while it starts: one may be gone by the time it is
+        // looked at, which is an X error that must not end this process.
+        struct IgnoredXErrors {
+            XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+            ~IgnoredXErrors() { XSetErrorHandler(previous); }
+        } ignoredXErrors;
         for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
             Window root, parent, *children = nullptr;
             unsigned count = 0;
@@ -79,11 +87,13 @@ protected:
             unsigned long found = 0;
             for (unsigned i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
+                // Wine keeps viewable 1 x 1 helper windows of its own on the display.
                 if (children[i] != own && XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable)
+                    attributes.map_state == IsViewable && attributes.width > 1)
                     found = children[i];
             }
             if (children) XFree(children);
+            XSync(display, False);
             if (found) return found;
         }
         return 0;

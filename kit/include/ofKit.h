@@ -6,10 +6,11 @@
 //
 // The kit has two sides, each chosen by CMake when the kit is built:
 //   - a platform side: the window, the loop, events, the clock's source, swap control, exit.
-//     freeglut + GLX/X11 on Linux (kit/src/platform/glut); a web page's canvas, built with
-//     emscripten (kit/src/platform/web, see docs/web.md for what differs there);
-//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1); WebGL 1 with
-//     the web platform (kit/src/renderer/webgl).
+//     freeglut + GLX/X11 on Linux (kit/src/platform/glut), Win32 + WGL on Windows
+//     (kit/src/platform/win32), a web page's canvas, built with emscripten
+//     (kit/src/platform/web, see docs/web.md for what differs there);
+//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1) on Linux and
+//     Windows; WebGL 1 with the web platform (kit/src/renderer/webgl).
 // The headless flavour (target ofkit_headless) has neither: no window, and drawing calls do
 // nothing. Tools and benchmarks that only drive the physics link it and so need no GL.
 //
@@ -154,7 +155,7 @@ int ofGetHeight();  // client height in pixels
 void ofBackground(int r, int g, int b);
 
 // Ties buffer swaps to the display's refresh where the driver offers swap control
-// (GLX_EXT/MESA/SGI_swap_control); silently does nothing where it does not.
+// (GLX_EXT/MESA/SGI_swap_control, WGL_EXT_swap_control); silently does nothing where it does not.
 void ofSetVerticalSync(bool sync);
 
 // Resets the transform to the pixel frame: origin at the top-left corner, x right, y down,

@@ -64,7 +64,21 @@ Frame readWindow(Display* display, unsigned long window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         throw std::runtime_error("no window " + std::to_string(window));
-    return readDrawable(display, window, attributes.width, attributes.height);
+    // Wine draws a window's OpenGL into a child of the same size that the server keeps apart
+    // from its parent (redirected), so the picture is read from that child.
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window shown = window;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes child;
+            if (XGetWindowAttributes(display, children[i], &child) && child.map_state == IsViewable &&
+                child.x == 0 && child.y == 0 && child.width == attributes.width && child.height == attributes.height)
+                shown = children[i];
+        }
+        if (children) XFree(children);
+    }
+    return readDrawable(display, shown, attributes.width, attributes.height);
 }
 
 Frame drawScratchFrame(const std::function<void()>& drawing) {

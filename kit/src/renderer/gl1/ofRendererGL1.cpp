@@ -4,10 +4,7 @@
 #include "ofKit.h"
 #include "ofRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES  // glWindowPos2d, core since OpenGL 1.4
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glu.h>
+#include "ofGL.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,320 @@
+// Platform side over Win32 and WGL (Windows; cross-built with MinGW-w64 and tested under Wine).
+//
+// One window of class "ofKit" with its own device context, a WGL context on a pixel format
+// with RGBA colour, double buffering, depth and alpha, and a loop that handles every pending
+// message with PeekMessage before it updates and draws. Keys arrive as GLUT would deliver them:
+// characters with their code (WM_CHAR), the other keys with GLUT's special code | 256.
+//
+// Gaps: OF_FULLSCREEN and OF_GAME_MODE both give a borderless window over the primary monitor;
+// game mode does not change the display mode. Only the left, middle and right mouse buttons
+// are reported.
+
+#include "ofKit.h"
+#include "ofPlatform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <windowsx.h>
+
+#include <GL/gl.h>
+#include <GL/wglext.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Win32Window {
+    HWND handle = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC glContext = nullptr;
+    bool redisplayRequested = false;
+    // The character each held key's press produced, by virtual key: WM_KEYUP names only the
+    // key, and the release must carry the code the press did, whatever the modifiers are now.
+    std::array<int, 256> characterOfKey{};
+    WPARAM lastKeyDown = 0;
+};
+
+Win32Window window;
+
+// The program's file name without its directory and extension, to name it in messages.
+std::string programName() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name = path;
+    if (const auto slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    return name.empty() ? "ofKit" : name;
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), what);
+    std::exit(1);
+}
+
+// GLUT's codes for the keys that are not characters, as the frame cycle expects them (| 256).
+int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
+    const bool extended = (flags & (1 << 24)) != 0;
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return static_cast<int>(virtualKey - VK_F1) + 1;
+    switch (virtualKey) {
+    case VK_LEFT: return 100;
+    case VK_UP: return 101;
+    case VK_RIGHT: return 102;
+    case VK_DOWN: return 103;
+    case VK_PRIOR: return 104;
+    case VK_NEXT: return 105;
+    case VK_HOME: return 106;
+    case VK_END: return 107;
+    case VK_INSERT: return 108;
+    case VK_NUMLOCK: return 109;
+    case VK_SHIFT: {
+        const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
+        return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? 113 : 112;
+    }
+    case VK_CONTROL: return extended ? 115 : 114;
+    case VK_MENU: return extended ? 117 : 116;
+    default: return -1;
+    }
+}
+
+void keyDown(WPARAM virtualKey, LPARAM flags) {
+    window.lastKeyDown = virtualKey;
+    // Delete makes no WM_CHAR, but GLUT delivers it as the character 127.
+    if (virtualKey == VK_DELETE) {
+        window.characterOfKey[VK_DELETE] = 127;
+        ofkit::frame::keyPressed(127);
+        return;
+    }
+    const int special = specialKeyCode(virtualKey, flags);
+    if (special >= 0) ofkit::frame::keyPressed(special | 256);
+}
+
+void keyUp(WPARAM virtualKey, LPARAM flags) {
+    if (virtualKey < window.characterOfKey.size() && window.characterOfKey[virtualKey] != 0) {
+        const int character = window.characterOfKey[virtualKey];
+        window.characterOfKey[virtualKey] = 0;
+        ofkit::frame::keyReleased(character);
+        return;
+    }
+    const int special = specialKeyCode(virtualKey, flags);
+    if (special >= 0) ofkit::frame::keyReleased(special | 256);
+}
+
+// TranslateMessage posts the character right after the WM_KEYDOWN that made it.
+void characterTyped(WPARAM character) {
+    if (character > 255) return;  // outside the kit's 0-255 character codes
+    if (window.lastKeyDown < window.characterOfKey.size())
+        window.characterOfKey[window.lastKeyDown] = static_cast<int>(character);
+    ofkit::frame::keyPressed(static_cast<int>(character));
+}
+
+void focusLost() {
+    window.characterOfKey.fill(0);
+    ofkit::frame::focusLost();
+}
+
+void mouseButton(int button, bool pressed, LPARAM position) {
+    if (pressed)
+        SetCapture(window.handle);
+    else
+        ReleaseCapture();
+    ofkit::frame::mouseButton(button, pressed, GET_X_LPARAM(position), GET_Y_LPARAM(position));
+}
+
+LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+    case WM_DESTROY:
+        if (!ofkit::frame::exiting()) ofkit::frame::closeRequested();
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            focusLost();
+        else
+            ofkit::frame::reshape(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT:
+        ValidateRect(handle, nullptr);
+        window.redisplayRequested = true;
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // every frame clears the whole window itself
+    case WM_KILLFOCUS:
+        focusLost();
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // Alt+F4 stays the system's close; no other key reaches the system menu, which would
+        // hold the loop in its own modal loop.
+        if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
+        keyDown(wParam, lParam);
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keyUp(wParam, lParam);
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        characterTyped(wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        ofkit::frame::mouseMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                 (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) != 0);
+        return 0;
+    case WM_LBUTTONDOWN: mouseButton(0, true, lParam); return 0;
+    case WM_LBUTTONUP: mouseButton(0, false, lParam); return 0;
+    case WM_MBUTTONDOWN: mouseButton(1, true, lParam); return 0;
+    case WM_MBUTTONUP: mouseButton(1, false, lParam); return 0;
+    case WM_RBUTTONDOWN: mouseButton(2, true, lParam); return 0;
+    case WM_RBUTTONUP: mouseButton(2, false, lParam); return 0;
+    default: break;
+    }
+    return DefWindowProcW(handle, message, wParam, lParam);
+}
+
+bool hidden() { return IsIconic(window.handle) || !IsWindowVisible(window.handle); }
+
+void handlePendingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void createWindow(int width, int height, int mode) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = L"ofKit";
+    if (RegisterClassW(&windowClass) == 0) fail("cannot register its window class; the desktop may be out of resources.");
+
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+    if (mode == OF_WINDOW) {
+        // The requested size is the client area's, as GLUT takes it.
+        RECT frame{0, 0, width, height};
+        AdjustWindowRect(&frame, style, FALSE);
+        width = frame.right - frame.left;
+        height = frame.bottom - frame.top;
+    } else {
+        style = WS_POPUP;
+        x = y = 0;
+        width = GetSystemMetrics(SM_CXSCREEN);
+        height = GetSystemMetrics(SM_CYSCREEN);
+    }
+    window.handle = CreateWindowExW(0, L"ofKit", L"", style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x, y, width, height,
+                                    nullptr, nullptr, instance, nullptr);
+    if (window.handle == nullptr) fail("cannot open its window; run it on an interactive Windows desktop.");
+    window.deviceContext = GetDC(window.handle);
+}
+
+void createGlContext() {
+    PIXELFORMATDESCRIPTOR wanted{};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    // 32 with the alpha bits: asked for 24, Wine picks a format without alpha.
+    wanted.cColorBits = 32;
+    wanted.cAlphaBits = 8;
+    wanted.cDepthBits = 24;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(window.deviceContext, &wanted);
+    PIXELFORMATDESCRIPTOR chosen{};
+    const bool suitable = format != 0 &&
+                          DescribePixelFormat(window.deviceContext, format, sizeof chosen, &chosen) != 0 &&
+                          (chosen.dwFlags & PFD_SUPPORT_OPENGL) && (chosen.dwFlags & PFD_DOUBLEBUFFER) &&
+                          chosen.iPixelType == PFD_TYPE_RGBA && chosen.cAlphaBits > 0 && chosen.cDepthBits > 0;
+    if (!suitable || !SetPixelFormat(window.deviceContext, format, &chosen))
+        fail("the display offers no OpenGL pixel format with RGBA colour, double buffering, depth and alpha; "
+             "install or update the graphics driver.");
+    window.glContext = wglCreateContext(window.deviceContext);
+    if (window.glContext == nullptr || !wglMakeCurrent(window.deviceContext, window.glContext))
+        fail("cannot create an OpenGL context; install or update the graphics driver.");
+}
+
+// The WGL extension list, from whichever of the two query extensions the driver offers.
+const char* wglExtensions() {
+    if (auto extensionsARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringARB"))))
+        return extensionsARB(window.deviceContext);
+    if (auto extensionsEXT = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGEXTPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringEXT"))))
+        return extensionsEXT();
+    return nullptr;
+}
+
+bool hasWglExtension(const char* name) {
+    const char* list = wglExtensions();
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
+        const bool startsToken = at == list || at[-1] == ' ';
+        const bool endsToken = at[length] == ' ' || at[length] == '\0';
+        if (startsToken && endsToken) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace ofkit::platform {
+
+void openWindow(int width, int height, int mode) {
+    createWindow(width, height, mode);
+    createGlContext();
+    ShowWindow(window.handle, SW_SHOWNORMAL);
+    UpdateWindow(window.handle);
+    SetForegroundWindow(window.handle);
+    SetFocus(window.handle);
+}
+
+void windowSize(int& width, int& height) {
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+}
+
+void runLoop() {
+    for (;;) {
+        // A hidden window draws nothing and so never waits on a swap: instead of spinning, the
+        // loop waits up to 10 ms for a message. The ships keep stepping, by about one 60 Hz
+        // frame at a time (Windows' default timer ticks every 15.6 ms), so the physics meets no
+        // long stall when the window comes back.
+        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        processEvents();
+        frame::idle();
+    }
+}
+
+void processEvents() {
+    handlePendingMessages();
+    if (!window.redisplayRequested || hidden()) return;
+    window.redisplayRequested = false;
+    frame::display();
+}
+
+void requestRedisplay() { window.redisplayRequested = true; }
+
+void swapBuffers() { SwapBuffers(window.deviceContext); }
+
+void setSwapInterval(int interval) {
+    if (!hasWglExtension("WGL_EXT_swap_control")) return;
+    if (auto swapInterval = reinterpret_cast<PFNWGLSWAPINTERVALEXTPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
+        swapInterval(interval);
+}
+
+}  // namespace ofkit::platform

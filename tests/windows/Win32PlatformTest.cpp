@@ -1,0 +1,122 @@
+// The Win32 platform side from inside, through the messages Windows sends its window: the
+// kit's key codes and the releases when the focus goes elsewhere or the window is minimised.
+// Runs under Wine on a private Xvfb. (The ends by Escape and by a close are checked on the real
+// program, by WindowsProgramTest.)
+
+#include "ofKit.h"
+
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/wglext.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingApp : public ofBaseApp {
+public:
+    void keyPressed(int key) override { events.push_back("press " + std::to_string(key)); }
+    void keyReleased(int key) override { events.push_back("release " + std::to_string(key)); }
+    std::vector<std::string> events;
+};
+
+// The kit calls its current app once more at process exit, so the app must outlive every test.
+RecordingApp app;
+
+HWND kitWindow() { return FindWindowW(L"ofKit", nullptr); }
+
+// A key as the keyboard driver posts it: TranslateMessage in the kit's loop makes the
+// character of a character key from the scan code, as it does for real typing.
+void postKey(UINT message, WPARAM virtualKey) {
+    const UINT scanCode = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
+    LPARAM flags = 1 | (static_cast<LPARAM>(scanCode) << 16);
+    if (message == WM_KEYUP) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    PostMessageW(kitWindow(), message, virtualKey, flags);
+    ofRunLoopPasses(1);
+}
+
+class Win32PlatformTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ofStartApp(&app);
+        ShowWindow(kitWindow(), SW_RESTORE);
+        ofRunLoopPasses(3);
+        SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);  // nothing held from an earlier test
+        app.events.clear();
+    }
+};
+
+TEST_F(Win32PlatformTest, KeysArriveWithTheCodesGlutGives) {
+    const struct {
+        WPARAM virtualKey;
+        int code;
+    } table[] = {
+        {VK_LEFT, OF_KEY_LEFT}, {VK_UP, OF_KEY_UP}, {VK_RIGHT, OF_KEY_RIGHT}, {VK_DOWN, OF_KEY_DOWN},
+        {VK_F1, 1 | 256},       {VK_F12, 12 | 256}, {VK_PRIOR, 104 | 256},    {VK_NEXT, 105 | 256},
+        {VK_HOME, 106 | 256},   {VK_END, 107 | 256}, {VK_INSERT, 108 | 256},  {'A', 'a'},
+        {'1', '1'},             {VK_SPACE, ' '},    {VK_RETURN, '\r'},        {VK_BACK, '\b'},
+        {VK_TAB, '\t'},         {VK_DELETE, 127},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.code);
+        app.events.clear();
+        postKey(WM_KEYDOWN, row.virtualKey);
+        postKey(WM_KEYUP, row.virtualKey);
+        EXPECT_EQ(app.events, (std::vector<std::string>{"press " + std::to_string(row.code),
+                                                         "release " + std::to_string(row.code)}));
+    }
+}
+
+TEST_F(Win32PlatformTest, AReleaseCarriesTheCharacterItsPressMade) {
+    // Shift is down for the press and let go before the release: the release still names the
+    // capital that the press made.
+    BYTE keyboard[256];
+    GetKeyboardState(keyboard);
+    keyboard[VK_SHIFT] = 0x80;
+    SetKeyboardState(keyboard);
+    postKey(WM_KEYDOWN, 'Q');
+    keyboard[VK_SHIFT] = 0;
+    SetKeyboardState(keyboard);
+    postKey(WM_KEYUP, 'Q');
+    EXPECT_EQ(app.events, (std::vector<std::string>{"press 81", "release 81"}));
+}
+
+TEST_F(Win32PlatformTest, LosingTheFocusReleasesEveryHeldKey) {
+    postKey(WM_KEYDOWN, VK_UP);
+    postKey(WM_KEYDOWN, 'A');
+    app.events.clear();
+    SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"release 97", "release 357"}));
+}
+
+TEST_F(Win32PlatformTest, MinimisingReleasesEveryHeldKey) {
+    postKey(WM_KEYDOWN, VK_LEFT);
+    app.events.clear();
+    ShowWindow(kitWindow(), SW_MINIMIZE);
+    ofRunLoopPasses(3);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"release 356"}));
+}
+
+TEST_F(Win32PlatformTest, VerticalSyncSetsTheSwapIntervalWhereTheDriverOffersIt) {
+    const auto swapInterval = reinterpret_cast<PFNWGLGETSWAPINTERVALEXTPROC>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    if (swapInterval == nullptr) GTEST_SKIP() << "the driver offers no WGL_EXT_swap_control";
+    ofSetVerticalSync(true);
+    EXPECT_EQ(swapInterval(), 1);
+    ofSetVerticalSync(false);
+    EXPECT_EQ(swapInterval(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    return RUN_ALL_TESTS();
+}
