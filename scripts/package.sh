@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds both packages into build-packages/: the Debian package from a Linux build in
 # build-release/, and the Windows zip from a MinGW-w64 cross-build in build-release-windows/.
-# Installs what is missing first. The Windows step needs the cross toolchain file; without it
-# the zip is skipped with a message and the Debian package is still made.
+# Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
+bash scripts/install-deps.sh windows
 out=$PWD/build-packages
 toolchain=cmake/toolchain-mingw-w64-x86_64.cmake
 mkdir -p "$out"
@@ -25,15 +25,10 @@ echo "shipdrift packages: building the Debian package"
 BUILD_DIR=build-release bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
 pack build-release DEB deb
 
-if [[ -f $toolchain ]]; then
-  echo "shipdrift packages: cross-building the Windows zip"
-  BUILD_DIR=build-release-windows bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
-  pack build-release-windows ZIP zip
-else
-  echo "shipdrift packages: skipping the Windows zip: $toolchain is not in this tree yet;" \
-    "it comes with the Windows port" >&2
-fi
+echo "shipdrift packages: cross-building the Windows zip"
+BUILD_DIR=build-release-windows bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
+pack build-release-windows ZIP zip
 
 echo "shipdrift packages: done"
 ls -l "$out"

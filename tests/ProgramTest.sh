@@ -2,11 +2,13 @@
 # Runs the real program on the display in $DISPLAY (scripts/lib/with-xvfb.sh gives it a private one) and
 # checks it from the outside: its window, its silent console, its exit status, and that it keeps
 # running and drawing through keys it ignores and odd window sizes.
-# Usage: ProgramTest.sh <shipdrift binary> <close-request binary>
+# Usage: ProgramTest.sh <shipdrift binary> <close-request binary> [window instance name]
+# (the instance name is shipdrift, or shipdrift.exe under Wine, which names windows after the .exe)
 set -euo pipefail
 
 program=$1
 close_request=$2
+instance=${3:-shipdrift}
 source "$(dirname "$0")/../scripts/lib/window.sh"
 work=$(mktemp -d)
 pid=""
@@ -21,7 +23,7 @@ fail() {
 start() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
-  window=$(wait_for_window shipdrift 10 "$pid") || fail "no window appeared, or the program ended first"
+  window=$(wait_for_window "$instance" 20 "$pid") || fail "no window appeared, or the program ended first"
 }
 
 # Waits for the program to end after $1, which must leave status 0 and nothing on the console.
