@@ -464,6 +464,6 @@ try {
 }
 if (!measuring) {
   const failed = results.filter((ok) => !ok).length;
-  console.log(`web tests: ${failed ? 'FAILED' : 'passed'}, ${results.length - failed} of ${results.length} checks passed`);
+  console.log(`web: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
