@@ -1,4 +1,5 @@
 #include "ofKit.h"
+#include "ofPlatform.h"
 
 #include <chrono>
 
@@ -12,17 +13,35 @@ std::uint64_t systemMilliseconds() {
 
 ofMillisecondClock millisecondSource = systemMilliseconds;
 std::uint64_t resetReading = systemMilliseconds();
+bool paused = false;
+std::uint64_t pauseReading = 0;
+
+// The source's reading, held still while the clock is paused.
+std::uint64_t reading() { return paused ? pauseReading : millisecondSource(); }
 
 }  // namespace
 
 void ofSetMillisecondClock(ofMillisecondClock clock) {
     millisecondSource = clock ? clock : systemMilliseconds;
+    paused = false;
     resetReading = millisecondSource();
 }
 
-void ofResetElapsedTimeCounter() { resetReading = millisecondSource(); }
+void ofResetElapsedTimeCounter() { resetReading = reading(); }
 
-std::uint64_t ofGetElapsedTimeMillis() { return millisecondSource() - resetReading; }
+std::uint64_t ofGetElapsedTimeMillis() { return reading() - resetReading; }
+
+void ofkit::clock::pause() {
+    if (paused) return;
+    pauseReading = millisecondSource();
+    paused = true;
+}
+
+void ofkit::clock::resume() {
+    if (!paused) return;
+    paused = false;
+    resetReading += millisecondSource() - pauseReading;
+}
 
 float ofGetElapsedTimef() {
     // The exact quotient rounded once to float; a double quotient of an integer below 2^53 by

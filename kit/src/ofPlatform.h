@@ -42,6 +42,16 @@ void setSwapInterval(int interval);
 
 }  // namespace ofkit::platform
 
+namespace ofkit::clock {
+
+// Stops the app's clock and starts it again: the time in between does not pass for the app.
+// A web page pauses it while its tab is hidden, when it cannot run at all, so that coming back
+// is not one step as long as the absence.
+void pause();
+void resume();
+
+}  // namespace ofkit::clock
+
 namespace ofkit::frame {
 
 // Implemented by the frame cycle; the platform side calls them as events arrive.

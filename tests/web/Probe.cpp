@@ -1,7 +1,7 @@
 // web-probe — the demo as the page runs it, with both ships moved to rest at the origin so that
 // every motion comes from the keys, and a console line for each drawn frame:
 //
-//   frame <draws> updates <updates> heading <radians> position <x> <y>
+//   frame <draws> updates <updates> heading <radians> position <x> <y> step <seconds>
 //
 // and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
 
@@ -20,7 +20,9 @@ public:
     }
 
     void update() override {
+        const float previous = lastTime;
         Simulation::update();
+        step = lastTime - previous;
         ++updates;
     }
 
@@ -28,9 +30,9 @@ public:
         Simulation::draw();
         ++draws;
         const BodyState& state = rk4Ship->state;
-        std::printf("frame %d updates %d heading %.9g position %.9g %.9g\n", draws, updates,
+        std::printf("frame %d updates %d heading %.9g position %.9g %.9g step %.3f\n", draws, updates,
                     static_cast<double>(rk4Ship->heading), static_cast<double>(state.position.x),
-                    static_cast<double>(state.position.y));
+                    static_cast<double>(state.position.y), static_cast<double>(step));
     }
 
     void keyPressed(int key) override {
@@ -47,6 +49,7 @@ public:
 
 private:
     int updates = 0;
+    float step = 0.0f;  // the latest update's dt
     int draws = 0;
 };
 

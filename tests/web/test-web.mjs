@@ -170,8 +170,8 @@ async function testCanvasAgainstNative(browser, base) {
 // ---------------------------------------------------------------------------------------------
 
 function frameAt(log, index) {
-  const match = /^frame (\d+) updates (\d+) heading (\S+) position (\S+) (\S+)$/.exec(log.lines[index]);
-  return match && { draws: +match[1], updates: +match[2], heading: +match[3], x: +match[4], y: +match[5] };
+  const match = /^frame (\d+) updates (\d+) heading (\S+) position (\S+) (\S+) step (\S+)$/.exec(log.lines[index]);
+  return match && { draws: +match[1], updates: +match[2], heading: +match[3], x: +match[4], y: +match[5], step: +match[6] };
 }
 
 // The first frame line at or after `from`, once there is one.
@@ -247,8 +247,10 @@ async function testKeysAndFrameCycle(browser, base) {
     delete document.visibilityState;
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await nextFrame(log, mark);
+  const back = await nextFrame(log, mark);
   check('a hidden tab runs no frames, and releases held keys', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
+  // The clock stood still while the tab was hidden: the first step back is an ordinary frame's.
+  check('coming back to the tab is not one long step', back.step < 0.1, `first step back ${back.step} s after 700 ms hidden`);
   await page.keyboard.up('ArrowUp');
 
   // A flood of repeated presses within one frame, then the release: the release still arrives.

@@ -9,7 +9,9 @@
 //   - A page cannot end its process. Escape ends the app (its exit() runs and it is deleted), stops
 //     the loop and calls the page's Module.onExit(0), which says on the page that the demo ended.
 //   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
-//     hiding the tab releases every held key.
+//     hiding the tab releases every held key. The app's clock is paused with the loop: a browser
+//     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
+//     (a step of more than 0.2 s already makes the RK4 ship unstable).
 //   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
 //     nothing.
 
@@ -108,7 +110,9 @@ EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEve
     if (event->hidden) {
         releaseHeldKeys();
         emscripten_pause_main_loop();
+        ofkit::clock::pause();
     } else {
+        ofkit::clock::resume();
         emscripten_resume_main_loop();
     }
     return EM_FALSE;
