@@ -55,6 +55,35 @@ bool trackPointer(int x, int y) {
     return true;
 }
 
+// A renderer's first frame costs far more than the ones after it: a software renderer compiles
+// its pipeline on the first draw of each kind, and the first swap sets up the copy to the window
+// (up to hundreds of milliseconds). One frame with one of each kind, drawn and shown before the
+// app's clock starts, keeps that out of the app's first step. It is cleared to the background
+// colour, as every frame is, and leaves the drawing defaults as it found them.
+void warmUpRenderer() {
+    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofSetColor(0, 0, 0);
+    ofLine(0.0f, 0.0f, 10.0f, 10.0f);
+    ofBeginShape();
+    ofVertex(0.0f, 0.0f);
+    ofVertex(10.0f, 0.0f);
+    ofVertex(0.0f, 10.0f);
+    ofEndShape(false);
+    ofBeginShape();
+    ofVertex(20.0f, 0.0f);
+    ofVertex(30.0f, 0.0f);
+    ofVertex(30.0f, 10.0f);
+    ofVertex(20.0f, 10.0f);
+    ofEndShape(false);
+    ofDrawBitmapString("0", 0.0f, 13.0f);
+    ofkit::renderer::endFrame();
+    ofkit::renderer::finish();
+    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofkit::platform::swapBuffers();
+    ofSetColor(255, 255, 255);
+    ofFill();
+}
+
 // A new app replaces the current one without ending it: that is how a test lets go of an app.
 void startApp(ofBaseApp* app, bool ownsApp) {
     runner.app = app;
@@ -145,12 +174,7 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     ofkit::platform::openWindow(w, h, mode);
     ofkit::renderer::init();
     ofkit::platform::windowSize(runner.width, runner.height);
-    // A renderer's first frame costs far more than the ones after it (a software renderer
-    // compiles its pipeline on the first draw of each kind and sets up the copy to the window
-    // on the first swap: up to hundreds of milliseconds). Paid here, before the app's clock
-    // starts, that stays out of its first step. The frame shown is black, as an undrawn window.
-    ofkit::renderer::warmUp(runner.width, runner.height);
-    ofkit::platform::swapBuffers();
+    warmUpRenderer();
 }
 
 void ofStartApp(ofBaseApp* app) { startApp(app, false); }

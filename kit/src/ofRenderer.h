@@ -16,13 +16,7 @@ void beginFrame(int width, int height, const float background[3]);
 // Draws whatever the frame has queued (the text batch). The platform swaps after it.
 void endFrame();
 
-}  // namespace ofkit::renderer
-
-namespace ofkit::renderer {
-
-// Draws a frame with one of each kind of primitive, cleared to black, waits until it is drawn and
-// restores the graphic defaults; the caller swaps it. A renderer builds its pipeline on the
-// first draw of each kind (a software renderer compiles it: tens of milliseconds).
-void warmUp(int width, int height);
+// Returns once everything drawn so far has reached the frame.
+void finish();
 
 }  // namespace ofkit::renderer

@@ -366,19 +366,4 @@ void ofDrawBitmapString(std::string_view string, float x, float y) {
     }
 }
 
-void ofkit::renderer::warmUp(int width, int height) {
-    const float black[3] = {0.0f, 0.0f, 0.0f};
-    beginFrame(width, height, black);
-    ofSetColor(255, 0, 0);
-    ofLine(0.0f, 0.0f, 10.0f, 10.0f);
-    ofBeginShape();
-    ofVertex(0.0f, 0.0f);
-    ofVertex(10.0f, 0.0f);
-    ofVertex(0.0f, 10.0f);
-    ofEndShape(false);
-    ofDrawBitmapString("0", 0.0f, 13.0f);
-    endFrame();
-    glFinish();
-    ofSetColor(255, 255, 255);
-    ofFill();
-}
+void ofkit::renderer::finish() { glFinish(); }

@@ -8,7 +8,7 @@ namespace ofkit::renderer {
 void init() {}
 void beginFrame(int /*width*/, int /*height*/, const float /*background*/[3]) {}
 void endFrame() {}
-void warmUp(int /*width*/, int /*height*/) {}
+void finish() {}
 
 }  // namespace ofkit::renderer
 

@@ -327,32 +327,7 @@ void ofkit::renderer::beginFrame(int width, int height, const float background[3
 
 void ofkit::renderer::endFrame() { ofFlushBitmapStrings(); }
 
-void ofkit::renderer::warmUp(int width, int height) {
-    const float black[3] = {0.0f, 0.0f, 0.0f};
-    beginFrame(width, height, black);
-    ofSetColor(255, 0, 0);
-    ofLine(0.0f, 0.0f, 10.0f, 10.0f);
-    ofBeginShape();
-    ofVertex(0.0f, 0.0f);
-    ofVertex(10.0f, 0.0f);
-    ofVertex(0.0f, 10.0f);
-    ofEndShape(false);
-    ofBeginShape();
-    ofVertex(20.0f, 0.0f);
-    ofVertex(30.0f, 0.0f);
-    ofVertex(30.0f, 10.0f);
-    ofVertex(20.0f, 10.0f);
-    ofEndShape(false);
-    ofDrawBitmapString("0", 0.0f, 13.0f);
-    endFrame();
-    glFinish();
-    // The browser shows the canvas as it is when this task ends, and the canvas is opaque: clear
-    // it to white, as a page is before anything is drawn, rather than show a black frame.
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ofSetColor(255, 255, 255);
-    ofFill();
-}
+void ofkit::renderer::finish() { glFinish(); }
 
 void ofSetupScreen() {
     transform.projection = ortho(0.0f, static_cast<float>(std::max(ofGetWidth(), 1)),
