@@ -6,6 +6,7 @@
 // pass that showed no frame (a minimised or covered window) can wait for the next event, up to
 // 4 ms, instead of spinning.
 
+#include "ofExtensionList.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
 
@@ -185,14 +186,7 @@ void installCallbacks() {
 }
 
 bool hasGlxExtension(Display* display, const char* name) {
-    const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
-    const std::size_t length = std::strlen(name);
-    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
-        const bool startsToken = at == list || at[-1] == ' ';
-        const bool endsToken = at[length] == ' ' || at[length] == '\0';
-        if (startsToken && endsToken) return true;
-    }
-    return false;
+    return ofkit::listsExtension(glXQueryExtensionsString(display, DefaultScreen(display)), name);
 }
 
 template <typename Function>

@@ -9,19 +9,13 @@
 // game mode does not change the display mode. Only the left, middle and right mouse buttons
 // are reported.
 
+#include "ofExtensionList.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
+#include "renderer/gl1/ofGL.h"  // this platform side always draws with the gl1 renderer
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #include <windowsx.h>
 
-#include <GL/gl.h>
 #include <GL/wglext.h>
 
 #include <array>
@@ -256,16 +250,7 @@ const char* wglExtensions() {
     return nullptr;
 }
 
-bool hasWglExtension(const char* name) {
-    const char* list = wglExtensions();
-    const std::size_t length = std::strlen(name);
-    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
-        const bool startsToken = at == list || at[-1] == ' ';
-        const bool endsToken = at[length] == ' ' || at[length] == '\0';
-        if (startsToken && endsToken) return true;
-    }
-    return false;
-}
+bool hasWglExtension(const char* name) { return ofkit::listsExtension(wglExtensions(), name); }
 
 }  // namespace
 

@@ -29,3 +29,33 @@
 #endif
 typedef void(APIENTRY* _GLUfuncptr)();
 #endif
+
+namespace ofkit {
+
+// Makes window coordinates the current frame (x right, y up, one unit per pixel over the
+// viewport), saving the caller's projection, modelview and matrix mode; the returned value goes
+// to popWindowFrame, which restores them.
+inline GLint pushWindowFrame() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    return matrixMode;
+}
+
+inline void popWindowFrame(GLint matrixMode) {
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+}  // namespace ofkit

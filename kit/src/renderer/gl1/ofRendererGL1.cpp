@@ -149,10 +149,6 @@ void placeGlyph(int band, int slot, int glyph) {
 
 void ofFlushBitmapStrings() {
     if (text.runCount == 0) return;
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
     // The caller gets back its texturing, alpha test, current colour and texture coordinates.
     // Saving them costs no measurable time next to the draw.
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
@@ -168,13 +164,7 @@ void ofFlushBitmapStrings() {
     glPopClientAttrib();
 
     // Window coordinates, as the raster positions were given.
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const GLint matrixMode = ofkit::pushWindowFrame();
     glEnable(GL_TEXTURE_2D);
     glAlphaFunc(GL_GREATER, 0.0f);
     glEnable(GL_ALPHA_TEST);
@@ -206,10 +196,7 @@ void ofFlushBitmapStrings() {
     glEnd();
 
     glPopAttrib();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
+    ofkit::popWindowFrame(matrixMode);
     text.runCount = 0;
     text.widestRun = 0;
 }
