@@ -9,7 +9,7 @@ using namespace stepstability;
 
 namespace {
 
-// The step lengths the README gives for k = 10, c = 1, mass 1, beyond which a fixed step
+// The step lengths docs/physics.md gives for k = 10, c = 1, mass 1, beyond which a fixed step
 // makes the ships swing ever wider instead of settling.
 struct StatedThreshold {
     const char* integrator;
