@@ -4,6 +4,7 @@
 // program, by WindowsProgramTest.)
 
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <gtest/gtest.h>
 
