@@ -212,6 +212,9 @@ void openWindow(int width, int height, int mode) {
     int argc = 1;
     glutInitErrorFunc(freeglutFailed);
     glutInit(&argc, argv);
+    // A close is the frame cycle's to answer, not freeglut's: by default freeglut would end the
+    // process itself right after reporting it.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
 #ifdef OFKIT_LEAK_SANITIZER
     // GLUT's exit handler closes the display, and Mesa then unloads its driver together with the
     // globals that still reach the driver's blocks: look for leaks before that, not after.
