@@ -1,8 +1,8 @@
 // The frame cycle: what the kit does with the app, the same on every platform side.
 
+#include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
-#include "ofRenderer.h"
 
 #include <array>
 #include <cstdlib>
@@ -61,7 +61,7 @@ bool trackPointer(int x, int y) {
 // app's clock starts, keeps that out of the app's first step. It is cleared to the background
 // colour, as every frame is, and leaves the drawing defaults as it found them.
 void warmUpRenderer() {
-    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     ofSetColor(0, 0, 0);
     ofLine(0.0f, 0.0f, 10.0f, 10.0f);
     ofBeginShape();
@@ -76,9 +76,9 @@ void warmUpRenderer() {
     ofVertex(20.0f, 10.0f);
     ofEndShape(false);
     ofDrawBitmapString("0", 0.0f, 13.0f);
-    ofkit::renderer::endFrame();
-    ofkit::renderer::finish();
-    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofkit::drawing::endFrame();
+    ofkit::drawing::finish();
+    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     ofkit::platform::swapBuffers();
     ofSetColor(255, 255, 255);
     ofFill();
@@ -108,9 +108,9 @@ void display() {
     if (runner.app == nullptr) return;
     // Text queued outside a frame is drawn before the clear, as it would have been at once.
     ofFlushBitmapStrings();
-    renderer::beginFrame(runner.width, runner.height, runner.background);
+    drawing::beginFrame(runner.width, runner.height, runner.background);
     runner.app->draw();
-    renderer::endFrame();
+    drawing::endFrame();
     platform::swapBuffers();
     runner.firstFrameDrawn = true;
 }
@@ -172,7 +172,7 @@ bool exiting() { return runner.exiting; }
 
 void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     ofkit::platform::openWindow(w, h, mode);
-    ofkit::renderer::init();
+    ofkit::drawing::init();
     ofkit::platform::windowSize(runner.width, runner.height);
     warmUpRenderer();
 }
