@@ -30,10 +30,11 @@ void scale(Matrix& m, float x, float y, float z) {
 void rotateZ(Matrix& m, float degrees) {
     // A zero angle changes nothing, not even the sign of a zero.
     if (degrees == 0.0f) return;
-    // The sine and cosine in double from the float angle, then rounded to float.
-    const double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
-    const auto s = static_cast<float>(std::sin(radians));
-    const auto c = static_cast<float>(std::cos(radians));
+    // The angle in radians computed in double and rounded to float, then its sine and cosine in
+    // float, as Mesa computes them.
+    const auto radians = static_cast<float>(static_cast<double>(degrees) * 3.14159265358979323846 / 180.0);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
     Matrix rotation = identityMatrix;
     rotation[0] = c;
     rotation[1] = s;
