@@ -89,13 +89,24 @@ bool anchorInWindow(float x, float y, float& windowX, float& windowY) {
     return true;
 }
 
+// Writes the glyph into its cell. A frame that shows the same text as the one before places
+// the same glyphs in the same cells, and then the image need not be uploaded again: the cell
+// counts as changed only when its bytes do.
 void placeGlyph(TextImage& image, int band, int slot, int glyph) {
     const auto& rows = glyphs.rows[static_cast<std::size_t>(glyph)];
     std::uint8_t* cell = image.alpha.data() + static_cast<std::size_t>(band) * ofkit::glyphHeight * TextImage::width +
                          static_cast<std::size_t>(slot) * ofkit::glyphWidth;
-    for (int row = 0; row < ofkit::glyphHeight; ++row)
-        std::memcpy(cell + static_cast<std::size_t>(row) * TextImage::width, &rows[static_cast<std::size_t>(row)],
-                    ofkit::glyphWidth);
+    bool changed = false;
+    for (int row = 0; row < ofkit::glyphHeight; ++row) {
+        std::uint8_t* bytes = cell + static_cast<std::size_t>(row) * TextImage::width;
+        const std::uint64_t& glyphRow = rows[static_cast<std::size_t>(row)];
+        if (std::memcmp(bytes, &glyphRow, ofkit::glyphWidth) == 0) continue;
+        std::memcpy(bytes, &glyphRow, ofkit::glyphWidth);
+        changed = true;
+    }
+    if (!changed) return;
+    image.changedWidth = std::max(image.changedWidth, (slot + 1) * ofkit::glyphWidth);
+    image.changedHeight = std::max(image.changedHeight, (band + 1) * ofkit::glyphHeight);
 }
 
 // The quad over the inked part of one band whose first cell's bottom left corner lies at
@@ -144,12 +155,8 @@ void ofDrawBitmapString(std::string_view text, float x, float y) {
                 queueRun(band, left, bottom, ink);
                 left += static_cast<float>(glyphsPerBand * ofkit::glyphWidth);
             }
-            band = ofkit::drawing::list().image.changedHeight / ofkit::glyphHeight;
-            if (band == bandCount) {
-                ofkit::drawing::flush();
-                band = 0;
-            }
-            ofkit::drawing::list().image.changedHeight = (band + 1) * ofkit::glyphHeight;
+            if (ofkit::drawing::list().textBands == bandCount) ofkit::drawing::flush();
+            band = ofkit::drawing::list().textBands++;
             placed = 0;
             ink = {};
         }
@@ -158,7 +165,6 @@ void ofDrawBitmapString(std::string_view text, float x, float y) {
         ink.add(glyphs.ink[static_cast<std::size_t>(glyph)], placed * ofkit::glyphWidth);
         placeGlyph(image, band, placed, glyph);
         ++placed;
-        image.changedWidth = std::max(image.changedWidth, placed * ofkit::glyphWidth);
     }
     if (band >= 0) queueRun(band, left, bottom, ink);
 }

@@ -27,9 +27,9 @@ struct DrawCommand {
     std::uint32_t count;
 };
 
-// An alpha image, rows from the bottom up. The part that changes from draw to draw is the
-// rectangle from the origin to (changedWidth, changedHeight); the rest never changes, so a
-// renderer uploads the whole image once and that rectangle with each draw that has one.
+// An alpha image, rows from the bottom up. A renderer uploads the whole image once, then with
+// each draw the rectangle from the origin to (changedWidth, changedHeight): the part that may
+// differ from what it uploaded before (empty when nothing does). The rest never changes.
 struct TextImage {
     static constexpr int width = 512;
     static constexpr int height = 512;
@@ -48,6 +48,7 @@ struct DrawList {
     std::vector<DrawVertex> vertices;
     std::vector<DrawCommand> commands;
     TextImage image;
+    int textBands = 0;  // bands of the image that this batch's text has taken, from the bottom
 };
 
 }  // namespace ofkit

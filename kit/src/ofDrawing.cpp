@@ -102,7 +102,10 @@ DrawVertex* appendVertices(Primitive primitive, std::size_t count) {
 
 void flush() {
     DrawList& list = canvas.list;
-    if (!list.commands.empty()) renderer::draw(list);
+    list.textBands = 0;
+    // With nothing to draw, the changes to the image wait for the next batch that is drawn.
+    if (list.commands.empty()) return;
+    renderer::draw(list);
     list.vertices.clear();
     list.commands.clear();
     list.image.changedWidth = 0;

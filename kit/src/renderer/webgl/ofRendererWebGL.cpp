@@ -1,5 +1,5 @@
 // Renderer side over WebGL 1 (OpenGL ES 2.0): one shader pair, and per batch one buffer upload,
-// the changed part of the text image, and one draw call per command.
+// the changed rows of the text image, if any, and one draw call per command.
 //
 // The vertices arrive in clip coordinates, placed by the core with a desktop GL's formulas, so
 // text is exact and lines and triangles differ from a desktop driver's only where the browser's
@@ -81,6 +81,8 @@ GLuint link() {
 
 }  // namespace
 
+// The page's GL is the kit's alone: the program, the texture, the buffer and the vertex layout
+// are set once here and stay bound, so that a draw makes no calls but the uploads and the draws.
 void ofkit::renderer::init(const DrawList& list) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -88,7 +90,6 @@ void ofkit::renderer::init(const DrawList& list) {
     resources.program = link();
     glUseProgram(resources.program);
     glUniform1i(glGetUniformLocation(resources.program, "image"), 0);
-    glGenBuffers(1, &resources.buffer);
 
     glGenTextures(1, &resources.image);
     glBindTexture(GL_TEXTURE_2D, resources.image);
@@ -99,6 +100,17 @@ void ofkit::renderer::init(const DrawList& list) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, TextImage::width, TextImage::height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  list.image.alpha.data());
+
+    glGenBuffers(1, &resources.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, resources.buffer);
+    resources.bufferBytes = static_cast<GLsizeiptr>(list.vertices.capacity() * sizeof(DrawVertex));
+    glBufferData(GL_ARRAY_BUFFER, resources.bufferBytes, nullptr, GL_DYNAMIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
 }
 
 void ofkit::renderer::beginFrame(int width, int height, const float background[3]) {
@@ -108,8 +120,6 @@ void ofkit::renderer::beginFrame(int width, int height, const float background[3
 }
 
 void ofkit::renderer::draw(const DrawList& list) {
-    glUseProgram(resources.program);
-    glBindTexture(GL_TEXTURE_2D, resources.image);
     const TextImage& image = list.image;
     // WebGL 1 has no row length for uploads: whole rows of the image, up to the changed height.
     if (image.changedWidth > 0 && image.changedHeight > 0)
@@ -117,19 +127,11 @@ void ofkit::renderer::draw(const DrawList& list) {
                         image.alpha.data());
 
     const auto bytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(DrawVertex));
-    glBindBuffer(GL_ARRAY_BUFFER, resources.buffer);
     if (bytes > resources.bufferBytes) {
         resources.bufferBytes = std::max<GLsizeiptr>(bytes, resources.bufferBytes * 2);
         glBufferData(GL_ARRAY_BUFFER, resources.bufferBytes, nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.vertices.data());
-
-    constexpr auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
-    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
     for (const DrawCommand& command : list.commands)
         glDrawArrays(command.primitive == Primitive::lines ? GL_LINES : GL_TRIANGLES, static_cast<GLint>(command.first),
                      static_cast<GLsizei>(command.count));
