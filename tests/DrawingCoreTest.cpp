@@ -275,4 +275,27 @@ TEST(DrawingCoreTest, ADemoFrameIsOneRunOfTrianglesAndOneOfLines) {
     ofFlushBitmapStrings();
 }
 
+// The text image is uploaded with a batch only where its text differs from what was uploaded
+// before: a frame that shows the same readouts as the one before uploads nothing.
+TEST(DrawingCoreTest, OnlyTextThatChangedIsUploadedAgain) {
+    const auto drawReadouts = [](const char* velocity) {
+        ofSetupScreen();
+        ofSetColor(0, 0, 0);
+        ofDrawBitmapString("Diff Velocity visualization: ", 10.0f, 20.0f);
+        ofDrawBitmapString(velocity, 10.0f, 40.0f);
+        ofDrawBitmapString("  ", 10.0f, 60.0f);  // blanks: no quad, and nothing in the image
+    };
+    const ofkit::TextImage& image = ofkit::drawing::list().image;
+    drawReadouts("Diff Velocity X: 1.0000000");
+    ofFlushBitmapStrings();
+    drawReadouts("Diff Velocity X: 1.0000000");
+    EXPECT_EQ(image.changedWidth, 0);
+    EXPECT_EQ(image.changedHeight, 0);
+    ofFlushBitmapStrings();
+    drawReadouts("Diff Velocity X: 1.0000002");
+    EXPECT_EQ(image.changedWidth, 26 * 8);  // up to the changed digit, the 26th character
+    EXPECT_EQ(image.changedHeight, 2 * 14);  // up to the second string's band
+    ofFlushBitmapStrings();
+}
+
 }  // namespace

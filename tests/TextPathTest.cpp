@@ -135,7 +135,7 @@ protected:
 // Window sizes: the default, odd sizes (the Euler rows' anchor half a pixel off the window),
 // narrow (labels overlapping segments and each other) and wide (upper rows above the window).
 // The values give the shortest and longest numbers; the longest runs past the right edge and
-// past the 64 glyphs that the batch keeps in one band.
+// past the 32 glyphs that the batch keeps in one band of its text image.
 TEST_F(TextPathTest, DemoReadoutsMatchTheBitmapPathAtEverySize) {
     const int sizes[][2] = {{1024, 768}, {1023, 767}, {641, 481}, {300, 500}, {1200, 530}};
     const double values[] = {0.0, -0.00000001, 0.1234567, -98765.4321, 3.4e38};

@@ -4,7 +4,7 @@
 // GL's own bitmap path puts each glyph's cell at the raster position of the anchor, rounded down
 // to the pixel grid after a tolerance, and drops the whole string when that position lies outside
 // the window. The same rules here give the same pixels, drawn with far fewer calls: each string
-// becomes one band of the text image (64 glyphs at most; a longer string takes more bands) and
+// becomes one band of the text image (32 glyphs at most; a longer string takes more bands) and
 // one quad over that band, cut to the rows and columns that hold ink, sampled texel for texel at
 // integer window positions. On a software rasteriser the cost goes with the area covered plus
 // about a hundred pixels per quad, so one quad per string costs less than one per glyph
@@ -24,7 +24,7 @@ namespace {
 
 using ofkit::TextImage;
 
-constexpr int glyphsPerBand = 64;
+constexpr int glyphsPerBand = 32;
 constexpr int bandCount = 32;
 constexpr int glyphCount = ofkit::lastGlyphCode - ofkit::firstGlyphCode + 1;
 static_assert(glyphsPerBand * ofkit::glyphWidth <= TextImage::width);

@@ -31,7 +31,7 @@ struct DrawCommand {
 // each draw the rectangle from the origin to (changedWidth, changedHeight): the part that may
 // differ from what it uploaded before (empty when nothing does). The rest never changes.
 struct TextImage {
-    static constexpr int width = 512;
+    static constexpr int width = 256;
     static constexpr int height = 512;
     // Where the always-inked block lies, and the point that untextured drawing samples.
     static constexpr int inkedBlockTop = height;
