@@ -4,6 +4,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <unistd.h>
 

@@ -7,6 +7,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <GL/gl.h>
 #include <sys/resource.h>

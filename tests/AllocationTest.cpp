@@ -9,6 +9,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "ofDrawing.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 #include "support/FloatBits.h"
 #include "support/ManualClock.h"
 
@@ -10,14 +11,38 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include "support/CloseRequest.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// What the window showed at each of the process's first buffer swaps: the back buffer's
+// bottom-left pixel, read just before freeglut's glXSwapBuffers reaches GLX. Defining the
+// function here puts it in front of libGLX's for every library that calls it.
+namespace {
+std::vector<std::array<GLubyte, 3>> swappedCorners;
+}
+
+extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+    if (swappedCorners.size() < 16) {
+        GLint readBuffer = GL_BACK;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_BACK);
+        std::array<GLubyte, 3> corner{};
+        glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner.data());
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+        swappedCorners.push_back(corner);
+    }
+    using Swap = void (*)(Display*, GLXDrawable);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    swap(display, drawable);
+}
 
 namespace {
 
@@ -238,6 +263,22 @@ TEST_F(FrameCycleTest, RepeatedKeysAreAllDelivered) {
     EXPECT_EQ(keyEvents(), expected);
 }
 
+// Windows and browsers repeat a held key as presses alone, before its one release. The focus
+// leaving then owes each key exactly one release, however often it was pressed.
+TEST_F(FrameCycleTest, LosingTheFocusAfterRepeatedPressesReleasesEachKeyOnce) {
+    KitWindow window;
+    window.sendKey(XK_Up, true, 6000);
+    window.sendKey(XK_a, true, 6001);
+    window.sendKey(XK_Up, true, 6030);
+    window.sendKey(XK_a, true, 6031);
+    waitForKeyEvents(4);
+    window.sendFocusOut();
+    waitForKeyEvents(6);
+    ofRunLoopPasses(20);
+    EXPECT_EQ(keyEvents(), (std::vector<std::string>{"press 357", "press 97", "press 357", "press 97", "release 97",
+                                                     "release 357"}));
+}
+
 // A key held while the focus moves away is released in another window, which this one never
 // hears of: losing the focus releases every key the app holds, and only those.
 TEST_F(FrameCycleTest, LosingTheFocusReleasesEveryHeldKey) {
@@ -264,7 +305,9 @@ TEST_F(FrameCycleTest, LosingTheFocusReleasesEveryHeldKey) {
 class ExitReportingApp : public ofBaseApp {
 public:
     ~ExitReportingApp() override { std::fprintf(stderr, "deleted;"); }
+    void draw() override { std::fprintf(stderr, "draw;"); }
     void keyPressed(int key) override { std::fprintf(stderr, "press %d;", key); }
+    void keyReleased(int key) override { std::fprintf(stderr, "release %d;", key); }
     void exit() override { std::fprintf(stderr, "exit;"); }
     // A kit that missed the ending would loop for ever; end with a status that says so.
     void update() override {
@@ -284,24 +327,40 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(FrameCycleEndTest, EscapeIsDeliveredThenTheProcessExitsWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            KitWindow window;
-            window.sendKey(XK_Escape, true, 100);
-            window.sendKey(XK_Escape, false, 200);
-            ofRunApp(new ExitReportingApp);
-        },
-        testing::ExitedWithCode(0), "^press 27;exit;deleted;$");
-}
-
-TEST_F(FrameCycleEndTest, WindowCloseRequestExitsWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            sendCloseRequest(glXGetCurrentDisplay(), glXGetCurrentDrawable());
-            ofRunApp(new ExitReportingApp);
-        },
-        testing::ExitedWithCode(0), "^exit;deleted;$");
+// Escape (once the app has seen it) and a close are requests to quit. The kit answers them the
+// same way whether it runs the loop itself or a test runs it pass by pass: the app sees nothing
+// after the request (the key that follows it included), its exit() runs, it is deleted if the
+// kit owns it, and the process ends with status 0.
+TEST_F(FrameCycleEndTest, AQuitEndsTheRunWithStatusZeroAndNothingReachesTheAppAfterIt) {
+    const struct {
+        const char* request;
+        bool passByPass;
+        const char* output;
+    } table[] = {
+        {"Escape", false, "^(draw;)*press 27;exit;deleted;$"},
+        {"Escape", true, "^(draw;)*press 27;exit;$"},
+        {"close", false, "^(draw;)*exit;deleted;$"},
+        {"close", true, "^(draw;)*exit;$"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.request) + (row.passByPass ? ", pass by pass" : ", ofRunApp"));
+        EXPECT_EXIT(
+            {
+                KitWindow window;
+                if (row.request == std::string("Escape")) {
+                    window.sendKey(XK_Escape, true, 100);
+                    window.sendKey(XK_Escape, false, 110);
+                } else {
+                    sendCloseRequest(glXGetCurrentDisplay(), glXGetCurrentDrawable());
+                }
+                window.sendKey(XK_a, true, 120);
+                window.sendKey(XK_a, false, 130);
+                if (!row.passByPass) ofRunApp(new ExitReportingApp);
+                ofStartApp(new ExitReportingApp);
+                for (;;) ofRunLoopPasses(1);
+            },
+            testing::ExitedWithCode(0), row.output);
+    }
 }
 
 // freeglut closes the window from its own exit handler, which reaches the kit's close hook while
@@ -313,7 +372,39 @@ TEST_F(FrameCycleEndTest, AnExitElsewhereKeepsItsStatus) {
             ofRunLoopPasses(2);
             std::exit(5);
         },
-        testing::ExitedWithCode(5), "^exit;$");
+        testing::ExitedWithCode(5), "^(draw;)*exit;$");
+}
+
+// The kit's own default background is grey. Nothing may show it, nor anything else the app did
+// not choose: the first frame swapped is cleared to the background that setup chose, and the
+// app's frames follow. (The renderer's warm-up draws a frame of its own, which stays unseen.)
+class FirstFramesApp : public ofBaseApp {
+public:
+    void setup() override { ofBackground(10, 20, 30); }
+    void draw() override {
+        ofSetColor(40, 50, 60);
+        ofBeginShape();
+        ofVertex(0.0f, 0.0f);
+        ofVertex(static_cast<float>(ofGetWidth()), 0.0f);
+        ofVertex(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+        ofVertex(0.0f, static_cast<float>(ofGetHeight()));
+        ofEndShape(false);
+        ++frames;
+    }
+    int frames = 0;
+};
+
+TEST_F(FrameCycleEndTest, TheFirstFrameShownIsTheAppsBackgroundThenItsOwnFrames) {
+    EXPECT_EXIT(
+        {
+            FirstFramesApp app;
+            ofStartApp(&app);
+            for (int pass = 0; pass < 200 && app.frames < 3; ++pass) ofRunLoopPasses(1);
+            for (const auto& corner : swappedCorners) std::fprintf(stderr, "%d,%d,%d;", corner[0], corner[1], corner[2]);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^10,20,30;(40,50,60;){3}$");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ofKit.h"
+#include "ofKitControl.h"
 #include "support/FloatBits.h"
 #include "support/ManualClock.h"
 

@@ -8,6 +8,7 @@
 #include "support/WorldView.h"
 
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that its headers use as names.

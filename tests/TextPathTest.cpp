@@ -3,6 +3,7 @@
 
 #include "support/Framebuffer.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

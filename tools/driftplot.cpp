@@ -13,6 +13,7 @@
 #include "Simulation.h"
 #include "StepStability.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <algorithm>
 #include <cmath>

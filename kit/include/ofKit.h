@@ -14,6 +14,8 @@
 //     on Linux and Windows; WebGL 1 with the web platform (kit/src/renderer/webgl).
 // The headless flavour (target ofkit_headless) has neither: no window, and the batch is never
 // drawn. Tools and benchmarks that only drive the physics link it and so need no GL.
+// docs/kit.md describes the inside: the frame cycle, its seams with the two sides, and how to
+// add a side. Tests and tools that drive the kit step by step use ofKitControl.h as well.
 //
 // A program uses it like this:
 //
@@ -27,12 +29,17 @@
 //   1. The clock is reset to zero, then app->setup() runs once, then app->update() once.
 //   2. Each pass of the loop handles pending window events (keys, resizes, repaints), then
 //      calls app->update() and asks for a redisplay. A pass that shows no frame (the window is
-//      minimised or covered) then waits up to 4 ms for an event, so that a hidden window costs
-//      next to no processor time and its updates still take short steps.
+//      minimised or covered) then waits a little for an event (docs/kit.md says how long), so
+//      that a hidden window costs next to no processor time and its updates still take short
+//      steps.
 //   3. Each display: viewport set to the whole window, cleared to the background colour,
-//      transform reset to the pixel frame (ofSetupScreen), app->draw(), buffers swapped.
-//   4. Escape (after being passed to keyPressed) or closing the window ends the process with
-//      status 0; at exit app->exit() runs and the app is deleted.
+//      transform reset to the pixel frame (ofSetupScreen), app->draw(), buffers swapped. No
+//      frame is shown before setup() has chosen the background: the first one is that
+//      background alone, shown between setup() and the first update() on a clock that stands
+//      still meanwhile.
+//   4. Escape (after being passed to keyPressed) or closing the window ends the run: no further
+//      event, update or draw reaches the app, its exit() runs, it is deleted, and the process
+//      ends with status 0.
 //   5. When the window loses the keyboard focus or is minimised, every key the app was told is
 //      down gets its keyReleased: its real release goes to another window.
 
@@ -109,26 +116,13 @@ public:
 // Opens the window: RGBA, double-buffered, with depth and alpha, empty title, its class (X11's
 // WM_CLASS) the program's name. Applies the graphic defaults: background (200, 200, 200), colour
 // opaque white, no blending, no smoothing. Returns once the window is shown and the renderer has
-// drawn and shown one frame in the background colour, so that the first frame's one-time costs
-// stay out of the app's clock. Without a usable display (none set, no server, no OpenGL) it
-// prints one line on stderr that names the program and says what to do, and exits with status 1.
+// drawn one frame that is never shown, so that the first frame's one-time costs stay out of the
+// app's clock. Without a usable display (none set, no server, no OpenGL) it prints one line on
+// stderr that names the program and says what to do, and exits with status 1.
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int mode);
 
 // Runs the frame cycle with `app` (the kit takes ownership). Never returns.
 void ofRunApp(ofBaseApp* app);
-
-// Bounded runs, for tests and tools: ofStartApp() does everything ofRunApp() does before it
-// enters the loop (including setup() and the first update()); ofRunLoopPasses() then runs
-// `passes` passes of the loop and returns. The kit does not own such an app: it is never
-// deleted by the kit, but its exit() still runs at process end, so keep it alive until then,
-// until another app replaces it, or until ofStopApp().
-void ofStartApp(ofBaseApp* app);
-void ofRunLoopPasses(int passes);
-
-// Ends the current app without ending the process: its exit() runs now, the kit forgets it
-// (deleting it if it was handed over with ofRunApp), and loop passes do nothing until another
-// app starts. The window stays open.
-void ofStopApp();
 
 // ---------------------------------------------------------------------------------------------
 // Time
@@ -138,12 +132,6 @@ void ofStopApp();
 float ofGetElapsedTimef();
 std::uint64_t ofGetElapsedTimeMillis();
 void ofResetElapsedTimeCounter();
-
-// Replaces the kit's millisecond source (a monotonic system clock) so that a test can drive
-// time by hand; nullptr restores the system clock. The source returns any millisecond count
-// that never decreases; the kit measures elapsed time from the reading taken at reset.
-using ofMillisecondClock = std::uint64_t (*)();
-void ofSetMillisecondClock(ofMillisecondClock clock);
 
 // ---------------------------------------------------------------------------------------------
 // Window and frame

@@ -1,4 +1,5 @@
 #include "ofKit.h"
+#include "ofKitControl.h"
 #include "ofPlatform.h"
 
 #include <chrono>

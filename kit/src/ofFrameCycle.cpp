@@ -2,9 +2,11 @@
 
 #include "ofDrawing.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 #include "ofPlatform.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -13,7 +15,8 @@ struct Runner {
     ofBaseApp* app = nullptr;
     bool ownsApp = false;
     bool exitHandlerRegistered = false;
-    bool exiting = false;
+    bool quitRequested = false;
+    bool windowShown = false;  // a frame has been shown in the window
     bool firstFrameDrawn = false;
     int heldMouseButton = 0;
     int width = 0;
@@ -26,15 +29,6 @@ struct Runner {
 
 Runner runner;
 
-// A platform's own exit handler may close the window and so report a close once more. exit()
-// must not be entered again from there: the nested call would also replace the status that the
-// process is already ending with (a failing test binary would end with 0).
-void endProcess() {
-    if (runner.exiting) return;
-    runner.exiting = true;
-    std::exit(0);
-}
-
 void releaseApp() {
     if (runner.app == nullptr) return;
     ofBaseApp* app = runner.app;
@@ -43,9 +37,20 @@ void releaseApp() {
     if (runner.ownsApp) delete app;
 }
 
-void deleteAppAtExit() {
-    runner.exiting = true;
+// An exit elsewhere (a test's, a tool's) still ends the app; nothing reported after it reaches
+// the app. A platform's own exit handler may report a close then: it is only a request, and
+// the process goes on ending with the status it was given.
+void endAppAtExit() {
+    runner.quitRequested = true;
     releaseApp();
+}
+
+// The one place where a run ends, whether the app or the window asked: the app's exit() runs,
+// the app is deleted if the kit owns it, and the process ends with status 0.
+[[noreturn]] void endRun() {
+    runner.quitRequested = true;
+    releaseApp();
+    std::exit(0);
 }
 
 bool trackPointer(int x, int y) {
@@ -57,9 +62,10 @@ bool trackPointer(int x, int y) {
 
 // A renderer's first frame costs far more than the ones after it: a software renderer compiles
 // its pipeline on the first draw of each kind, and the first swap sets up the copy to the window
-// (up to hundreds of milliseconds). One frame with one of each kind, drawn and shown before the
-// app's clock starts, keeps that out of the app's first step. It is cleared to the background
-// colour, as every frame is, and leaves the drawing defaults as it found them.
+// (up to hundreds of milliseconds). Both are paid before the app's first step, without showing
+// anything that is not the app's: this frame, one draw of each kind, is drawn and finished but
+// never shown, and the first swap comes with the app's own background (showAppBackground).
+// It leaves the drawing defaults as it found them.
 void warmUpRenderer() {
     ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     ofSetColor(0, 0, 0);
@@ -78,66 +84,89 @@ void warmUpRenderer() {
     ofDrawBitmapString("0", 0.0f, 13.0f);
     ofkit::drawing::endFrame();
     ofkit::drawing::finish();
-    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
-    ofkit::platform::swapBuffers();
     ofSetColor(255, 255, 255);
     ofFill();
+}
+
+// One frame: cleared to the background colour, in the pixel frame, with the app's drawing when
+// `withApp`. Text queued outside a frame is drawn before the clear, as it would have been at once.
+void drawFrame(bool withApp) {
+    ofFlushBitmapStrings();
+    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
+    if (withApp) runner.app->draw();
+    ofkit::drawing::endFrame();
+}
+
+// The first frame the window shows, right after the app's setup has chosen its background:
+// that background alone. The window's first swap costs what it costs here, on a clock that
+// stands still, and not in the app's first step.
+void showAppBackground() {
+    ofkit::clock::pause();
+    drawFrame(false);
+    ofkit::drawing::finish();
+    ofkit::platform::swapBuffers();
+    runner.windowShown = true;
+    ofkit::clock::resume();
 }
 
 // A new app replaces the current one without ending it: that is how a test lets go of an app.
 void startApp(ofBaseApp* app, bool ownsApp) {
     runner.app = app;
     runner.ownsApp = ownsApp;
+    runner.quitRequested = false;
     runner.firstFrameDrawn = false;
+    runner.held.fill(false);
     app->mouseX = 0;
     app->mouseY = 0;
     if (!runner.exitHandlerRegistered) {
-        std::atexit(deleteAppAtExit);
+        std::atexit(endAppAtExit);
         runner.exitHandlerRegistered = true;
     }
     ofResetElapsedTimeCounter();
     app->setup();
+    if (!runner.windowShown) showAppBackground();
     app->update();
 }
+
+bool appRuns() { return runner.app != nullptr && !runner.quitRequested; }
+
+bool trackedKey(int key) { return key >= 0 && key < static_cast<int>(runner.held.size()); }
 
 }  // namespace
 
 namespace ofkit::frame {
 
-void display() {
-    if (runner.app == nullptr) return;
-    // Text queued outside a frame is drawn before the clear, as it would have been at once.
-    ofFlushBitmapStrings();
-    drawing::beginFrame(runner.width, runner.height, runner.background);
-    runner.app->draw();
-    drawing::endFrame();
-    platform::swapBuffers();
-    runner.firstFrameDrawn = true;
+bool idle() {
+    if (!appRuns()) return false;
+    runner.app->update();
+    return true;
 }
 
-void idle() {
-    if (runner.app == nullptr) return;
-    runner.app->update();
-    platform::requestRedisplay();
+bool display() {
+    if (!appRuns()) return false;
+    drawFrame(true);
+    runner.windowShown = true;
+    runner.firstFrameDrawn = true;
+    return true;
 }
 
 void reshape(int width, int height) {
     runner.width = width;
     runner.height = height;
-    if (runner.app) runner.app->windowResized(width, height);
+    if (appRuns()) runner.app->windowResized(width, height);
 }
 
-bool trackedKey(int key) { return key >= 0 && key < static_cast<int>(runner.held.size()); }
-
 void keyPressed(int key) {
+    if (!appRuns()) return;
     if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = true;
-    if (runner.app) runner.app->keyPressed(key);
-    if (key == OF_KEY_ESC) endProcess();
+    runner.app->keyPressed(key);
+    if (key == OF_KEY_ESC) runner.quitRequested = true;
 }
 
 void keyReleased(int key) {
+    if (!appRuns()) return;
     if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = false;
-    if (runner.app) runner.app->keyReleased(key);
+    runner.app->keyReleased(key);
 }
 
 void focusLost() {
@@ -146,7 +175,7 @@ void focusLost() {
 }
 
 void mouseButton(int button, bool pressed, int x, int y) {
-    if (runner.app == nullptr || !trackPointer(x, y)) return;
+    if (!appRuns() || !trackPointer(x, y)) return;
     if (pressed) {
         runner.heldMouseButton = button;
         runner.app->mousePressed(x, y, button);
@@ -157,16 +186,23 @@ void mouseButton(int button, bool pressed, int x, int y) {
 }
 
 void mouseMoved(int x, int y, bool buttonHeld) {
-    if (runner.app == nullptr || !trackPointer(x, y)) return;
+    if (!appRuns() || !trackPointer(x, y)) return;
     if (buttonHeld)
         runner.app->mouseDragged(x, y, runner.heldMouseButton);
     else
         runner.app->mouseMoved(x, y);
 }
 
-void closeRequested() { endProcess(); }
+void closeRequested() { runner.quitRequested = true; }
 
-bool exiting() { return runner.exiting; }
+bool running() { return !runner.quitRequested; }
+
+void loopEnded() { endRun(); }
+
+void displayUnusable(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::exit(1);
+}
 
 }  // namespace ofkit::frame
 
@@ -184,10 +220,11 @@ void ofRunApp(ofBaseApp* app) {
     ofkit::platform::runLoop();
 }
 
+// A quit requested during a bounded run ends the run as it would end ofRunApp's.
 void ofRunLoopPasses(int passes) {
     for (int pass = 0; pass < passes; ++pass) {
-        ofkit::platform::processEvents();
-        ofkit::frame::idle();
+        ofkit::platform::runPass();
+        if (runner.app != nullptr && runner.quitRequested) endRun();
     }
 }
 

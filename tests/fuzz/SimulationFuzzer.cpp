@@ -13,6 +13,7 @@
 #include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>

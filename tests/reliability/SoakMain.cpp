@@ -10,6 +10,7 @@
 #include "GlCheckedSimulation.h"
 #include "ManualClock.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <unistd.h>
 

@@ -5,6 +5,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

@@ -6,6 +6,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <cstdint>
 

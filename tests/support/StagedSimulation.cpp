@@ -1,5 +1,6 @@
 #include "ManualClock.h"
 #include "StagedSimulation.h"
+#include "ofKitControl.h"
 
 StagedSimulation::StagedSimulation()
     : clock(std::make_unique<ManualClockScope>(1000)), simulation(std::make_unique<Simulation>()) {

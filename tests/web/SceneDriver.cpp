@@ -11,6 +11,7 @@
 
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>

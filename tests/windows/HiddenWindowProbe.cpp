@@ -1,7 +1,9 @@
 // hidden-window-probe: runs the kit's loop with its window minimised for three seconds and
 // checks that the loop neither spins nor stalls: at most 5 % of a core, yet the ships keep
-// stepping, in steps of at most 100 ms (generous, for a loaded machine; the loop waits 10 ms),
-// so that the physics meets no long step when the window comes back.
+// stepping, at least 30 steps and none over 500 ms, so that the physics meets no long step when
+// the window comes back. The loop waits far less than that (docs/kit.md); the margin is for a
+// loaded machine, which has held this process back for 180 ms at a load of 17 on 2 cores. A loop
+// that waited for messages alone would take the 3 s in one step.
 // Prints what it measured; exits with status 0 when both hold.
 
 #include "ofKit.h"
@@ -44,7 +46,7 @@ public:
                     static_cast<unsigned long long>(now - startMilliseconds), updates,
                     static_cast<unsigned long long>(longestStep), share * 100.0);
         std::fflush(stdout);
-        std::_Exit(share <= 0.05 && longestStep <= 100 && updates >= 30 ? 0 : 1);
+        std::_Exit(share <= 0.05 && longestStep <= 500 && updates >= 30 ? 0 : 1);
     }
 
     int updates = 0;

@@ -4,6 +4,7 @@
 // program, by WindowsProgramTest.)
 
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,12 @@ RecordingApp app;
 HWND kitWindow() { return FindWindowW(L"ofKit", nullptr); }
 
 // A key as the keyboard driver posts it: TranslateMessage in the kit's loop makes the
-// character of a character key from the scan code, as it does for real typing.
-void postKey(UINT message, WPARAM virtualKey) {
+// character of a character key from the scan code, as it does for real typing. A repeat is a
+// WM_KEYDOWN whose "previous state" bit says the key was already down.
+void postKey(UINT message, WPARAM virtualKey, bool repeat = false) {
     const UINT scanCode = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
     LPARAM flags = 1 | (static_cast<LPARAM>(scanCode) << 16);
+    if (repeat) flags |= LPARAM{1} << 30;
     if (message == WM_KEYUP) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
     PostMessageW(kitWindow(), message, virtualKey, flags);
     ofRunLoopPasses(1);
@@ -92,6 +95,18 @@ TEST_F(Win32PlatformTest, LosingTheFocusReleasesEveryHeldKey) {
     app.events.clear();
     SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(app.events, (std::vector<std::string>{"release 97", "release 357"}));
+}
+
+// Auto-repeat sends several WM_KEYDOWNs (and WM_CHARs) before the one WM_KEYUP: Alt+Tab after
+// it owes each key exactly one release.
+TEST_F(Win32PlatformTest, LosingTheFocusAfterRepeatedPressesReleasesEachKeyOnce) {
+    postKey(WM_KEYDOWN, VK_UP);
+    postKey(WM_KEYDOWN, 'A');
+    postKey(WM_KEYDOWN, VK_UP, true);
+    postKey(WM_KEYDOWN, 'A', true);
+    SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"press 357", "press 97", "press 357", "press 97", "release 97",
+                                                     "release 357"}));
 }
 
 TEST_F(Win32PlatformTest, MinimisingReleasesEveryHeldKey) {

@@ -3,8 +3,8 @@
 // freeglut reports neither the keyboard focus nor whether a frame was shown, so the kit keeps a
 // second X connection of its own that watches the window: a lost focus or an unmapped window
 // releases the held keys. The kit also runs the loop itself rather than glutMainLoop(), so that a
-// pass that showed no frame (a minimised or covered window) can wait for the next event, up to
-// 4 ms, instead of spinning.
+// pass that showed no frame (a minimised or covered window) can wait a little for the next event
+// instead of spinning.
 
 #include "ofExtensionList.h"
 #include "ofKit.h"
@@ -21,7 +21,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #if defined(__has_feature)
@@ -61,20 +60,20 @@ std::string virtualDisplayCommand(int width, int height) {
 int requestedWidth = 0;
 int requestedHeight = 0;
 
-// One line on stderr that names the program, says what is wrong and what to do, then a plain
-// exit: no abort, no core.
+// One line that names the program, says what is wrong and what to do; the frame cycle ends the
+// process with it, plainly: no abort, no core.
 [[noreturn]] void failToOpenWindow(const std::string& problem) {
-    std::fprintf(stderr, "%s: cannot open its window: %s. Run it from a desktop session, or under a virtual display: %s\n",
-                 programName(), problem.c_str(), virtualDisplayCommand(requestedWidth, requestedHeight).c_str());
-    std::exit(1);
+    ofkit::frame::displayUnusable(std::string(programName()) + ": cannot open its window: " + problem +
+                                  ". Run it from a desktop session, or under a virtual display: " +
+                                  virtualDisplayCommand(requestedWidth, requestedHeight));
 }
 
+// freeglut does not go on after reporting an error: neither may this.
 void freeglutFailed(const char* format, va_list arguments) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, arguments);
     if (watch.window == 0) failToOpenWindow(std::string("freeglut: ") + message);
-    std::fprintf(stderr, "%s: freeglut: %s\n", programName(), message);
-    std::exit(1);
+    ofkit::frame::displayUnusable(std::string(programName()) + ": freeglut: " + message);
 }
 
 // Opens the kit's own connection to the display freeglut will use, or explains why it cannot.
@@ -150,7 +149,14 @@ void waitUntilMapped() {
     glutPostRedisplay();
 }
 
-void display() { ofkit::frame::display(); }
+void showFrame() {
+    glutSwapBuffers();
+    watch.frameShown = true;
+}
+
+void display() {
+    if (ofkit::frame::display()) showFrame();
+}
 
 void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
 
@@ -206,6 +212,9 @@ void openWindow(int width, int height, int mode) {
     int argc = 1;
     glutInitErrorFunc(freeglutFailed);
     glutInit(&argc, argv);
+    // A close is the frame cycle's to answer, not freeglut's: by default freeglut would end the
+    // process itself right after reporting it.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
 #ifdef OFKIT_LEAK_SANITIZER
     // GLUT's exit handler closes the display, and Mesa then unloads its driver together with the
     // globals that still reach the driver's blocks: look for leaks before that, not after.
@@ -241,28 +250,23 @@ void windowSize(int& width, int& height) {
 void runLoop() {
     for (;;) {
         watch.frameShown = false;
-        processEvents();
-        ofkit::frame::idle();
-        // No swap blocked this pass (the window is minimised or covered, so freeglut drew
-        // nothing): without a wait the loop would spin. Updates go on at the clock's
-        // resolution, so that time hidden passes in short steps rather than one long one.
-        if (!watch.frameShown) waitForEvents(4);
+        runPass();
         // The window was destroyed rather than closed: there is nothing left to run.
-        if (glutGetWindow() == 0) std::exit(0);
+        if (glutGetWindow() == 0) ofkit::frame::closeRequested();
+        if (!ofkit::frame::running()) ofkit::frame::loopEnded();
+        // No swap blocked this pass (the window is minimised or covered, so freeglut drew
+        // nothing): without a wait the loop would spin.
+        if (!watch.frameShown) waitForEvents(hiddenWindowWaitMilliseconds);
     }
 }
 
-void processEvents() {
+void runPass() {
     glutMainLoopEvent();
     readWatchEvents();
+    if (ofkit::frame::idle()) glutPostRedisplay();
 }
 
-void requestRedisplay() { glutPostRedisplay(); }
-
-void swapBuffers() {
-    glutSwapBuffers();
-    watch.frameShown = true;
-}
+void swapBuffers() { showFrame(); }
 
 void setSwapInterval(int interval) {
     Display* display = glXGetCurrentDisplay();

@@ -1,9 +1,8 @@
 // Headless platform side: no window and no events. The frame cycle still runs, so a tool can
-// drive an app's setup() and update() on the kit's clock without a display.
+// drive an app's setup() and update() on the kit's clock without a display. It is also the
+// smallest whole platform side: docs/kit.md starts from it to add one.
 
 #include "ofPlatform.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -27,18 +26,18 @@ void windowSize(int& width, int& height) {
 
 void runLoop() {
     for (;;) {
-        processEvents();
-        frame::idle();
+        runPass();
+        if (!frame::running()) frame::loopEnded();
     }
 }
 
-void processEvents() {
-    if (!redisplayRequested) return;
-    redisplayRequested = false;
-    frame::display();
+void runPass() {
+    if (redisplayRequested) {
+        redisplayRequested = false;
+        frame::display();  // nothing to show it on
+    }
+    redisplayRequested = frame::idle();
 }
-
-void requestRedisplay() { redisplayRequested = true; }
 
 void swapBuffers() {}
 

@@ -6,8 +6,9 @@
 //     animation frame: the queued events, then frame::idle() (one update), then the display step.
 //   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
 //     iteration, as a desktop loop takes them from its event queue.
-//   - A page cannot end its process. Escape ends the app (its exit() runs and it is deleted), stops
-//     the loop and calls the page's Module.onExit(0), which says on the page that the demo ended.
+//   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
+//     says on the page that the demo ended, and then ends the app (its exit() runs and it is
+//     deleted) through the frame cycle, whose exit() only unwinds the iteration.
 //   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
 //     hiding the tab releases every held key. The app's clock is paused with the loop: a browser
 //     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
@@ -25,6 +26,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -151,31 +153,26 @@ void handlePendingEvents() {
     }
 }
 
+// The browser shows what the canvas holds once the iteration returns: there is nothing to swap.
 void displayIfRequested() {
     if (!window.redisplayRequested) return;
     window.redisplayRequested = false;
     ofkit::frame::display();
 }
 
-// Escape ends the process through exit(), which on a page cannot end anything: it unwinds the
-// iteration that handled the key, and the browser goes on calling the loop. The next iteration
-// finds the frame cycle exiting and ends the app and the loop.
-void endDemo() {
+[[noreturn]] void endDemo() {
     window.ended = true;
     emscripten_cancel_main_loop();
-    ofStopApp();
     EM_ASM({
         if (Module['onExit']) Module['onExit'](0);
     });
+    ofkit::frame::loopEnded();
 }
 
 void iterate() {
-    if (ofkit::frame::exiting()) {
-        endDemo();
-        return;
-    }
     handlePendingEvents();
-    ofkit::frame::idle();
+    if (!ofkit::frame::running()) endDemo();
+    if (ofkit::frame::idle()) window.redisplayRequested = true;
     displayIfRequested();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
@@ -200,12 +197,10 @@ void openWindow(int width, int height, int /*mode*/) {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0) {
-        // The page's title names the program; the line goes where the page shows errors.
-        EM_ASM({
-            err(document.title + ': this browser offers no WebGL; turn on hardware acceleration in its ' +
-                'settings, or open the page in another browser.');
-        });
-        std::exit(1);
+        // The page's title names the program; stderr goes where the page shows errors.
+        ofkit::frame::displayUnusable(std::string(emscripten_run_script_string("document.title")) +
+                                      ": this browser offers no WebGL; turn on hardware acceleration in its "
+                                      "settings, or open the page in another browser.");
     }
     emscripten_webgl_make_context_current(context);
 
@@ -232,12 +227,11 @@ void runLoop() {
     __builtin_unreachable();
 }
 
-void processEvents() {
+void runPass() {
     handlePendingEvents();
     displayIfRequested();
+    if (ofkit::frame::idle()) window.redisplayRequested = true;
 }
-
-void requestRedisplay() { window.redisplayRequested = true; }
 
 void swapBuffers() {}
 

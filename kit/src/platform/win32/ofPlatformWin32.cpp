@@ -12,16 +12,21 @@
 #include "ofExtensionList.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
-#include "renderer/gl1/ofGL.h"  // this platform side always draws with the gl1 renderer
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #include <windowsx.h>
 
+// wglext.h declares the WGL extensions' function types in terms of gl.h's.
+#include <GL/gl.h>
 #include <GL/wglext.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -49,10 +54,7 @@ std::string programName() {
     return name.empty() ? "ofKit" : name;
 }
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s: %s\n", programName().c_str(), what);
-    std::exit(1);
-}
+[[noreturn]] void fail(const char* what) { ofkit::frame::displayUnusable(programName() + ": " + what); }
 
 // GLUT's codes for the keys that are not characters, as the frame cycle expects them (| 256).
 int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
@@ -127,7 +129,7 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CLOSE:
     case WM_DESTROY:
-        if (!ofkit::frame::exiting()) ofkit::frame::closeRequested();
+        ofkit::frame::closeRequested();
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)
@@ -275,23 +277,22 @@ void windowSize(int& width, int& height) {
 void runLoop() {
     for (;;) {
         // A hidden window draws nothing and so never waits on a swap: instead of spinning, the
-        // loop waits up to 10 ms for a message. The ships keep stepping, by about one 60 Hz
-        // frame at a time (Windows' default timer ticks every 15.6 ms), so the physics meets no
-        // long stall when the window comes back.
-        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        processEvents();
-        frame::idle();
+        // loop waits for a message. Windows' default timer ticks every 15.6 ms, which may
+        // lengthen the wait to one tick.
+        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, hiddenWindowWaitMilliseconds, QS_ALLINPUT);
+        runPass();
+        if (!frame::running()) frame::loopEnded();
     }
 }
 
-void processEvents() {
+void runPass() {
     handlePendingMessages();
-    if (!window.redisplayRequested || hidden()) return;
-    window.redisplayRequested = false;
-    frame::display();
+    if (window.redisplayRequested && !hidden()) {
+        window.redisplayRequested = false;
+        if (frame::display()) swapBuffers();
+    }
+    if (frame::idle()) window.redisplayRequested = true;
 }
-
-void requestRedisplay() { window.redisplayRequested = true; }
 
 void swapBuffers() { SwapBuffers(window.deviceContext); }
 
