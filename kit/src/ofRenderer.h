@@ -19,7 +19,7 @@ void init(const DrawList& list);
 void beginFrame(int width, int height, const float background[3]);
 
 // Draws the batch: the changed part of the text image uploaded, then each command in order.
-// It leaves the GL state it found: enables, texture, matrices, client arrays, current colour.
+// Where a program may draw with GL itself (gl1), it leaves GL's state as it found it.
 void draw(const DrawList& list);
 
 // Returns once everything drawn so far has reached the frame.
