@@ -1,3 +1,4 @@
+#include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/FloatBits.h"
@@ -60,9 +61,8 @@ public:
         events.push_back("draw");
         glGetIntegerv(GL_VIEWPORT, viewport);
         glReadPixels(5, 5, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, cleared);
-        GLfloat modelview[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        modelviews.emplace_back(modelview, modelview + 16);
+        const ofkit::Matrix toClip = ofkit::drawing::clipTransform();
+        transforms.emplace_back(toClip.begin(), toClip.end());
         // Left in place on purpose: the next frame must start from the pixel frame again.
         ofTranslate(100.0f, 50.0f, 0.0f);
         ofScale(2.0f, -3.0f, 1.0f);
@@ -75,7 +75,8 @@ public:
     int mouseAtSetup[2] = {-1, -1};
     GLint viewport[4] = {};
     GLubyte cleared[3] = {};
-    std::vector<std::vector<GLfloat>> modelviews;
+    // The kit's transform from the app's coordinates to clip coordinates, as each draw began.
+    std::vector<std::vector<float>> transforms;
 };
 
 class FrameCycleTest : public testing::Test {
@@ -140,16 +141,12 @@ struct WindowPoint {
     double x, y;
 };
 
-WindowPoint toWindow(const std::vector<GLfloat>& modelview, const GLfloat (&projection)[16], float x, float y,
-                     const GLint (&viewport)[4]) {
-    auto apply = [](const GLfloat* m, const double (&v)[4], double (&out)[4]) {
-        for (int row = 0; row < 4; ++row)
-            out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
-    };
+WindowPoint toWindow(const std::vector<float>& toClip, float x, float y, const GLint (&viewport)[4]) {
     const double point[4] = {x, y, 0.0, 1.0};
-    double eye[4], clip[4];
-    apply(modelview.data(), point, eye);
-    apply(projection, eye, clip);
+    double clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = toClip[row] * point[0] + toClip[4 + row] * point[1] + toClip[8 + row] * point[2] +
+                    toClip[12 + row] * point[3];
     const double windowX = viewport[0] + (clip[0] / clip[3] + 1.0) / 2.0 * viewport[2];
     const double windowY = viewport[1] + (clip[1] / clip[3] + 1.0) / 2.0 * viewport[3];
     return {windowX, viewport[3] - windowY};
@@ -157,7 +154,7 @@ WindowPoint toWindow(const std::vector<GLfloat>& modelview, const GLfloat (&proj
 
 TEST_F(FrameCycleTest, EveryDisplayStartsClearedInThePixelFrame) {
     ofRunLoopPasses(5);
-    ASSERT_EQ(app.modelviews.size(), 5u);
+    ASSERT_EQ(app.transforms.size(), 5u);
 
     EXPECT_EQ(app.viewport[0], 0);
     EXPECT_EQ(app.viewport[1], 0);
@@ -172,12 +169,10 @@ TEST_F(FrameCycleTest, EveryDisplayStartsClearedInThePixelFrame) {
     EXPECT_EQ(app.cleared[2], 30);
 
     // Each draw leaves a translation and a scale behind; none of it reaches the next frame.
-    for (const std::vector<GLfloat>& modelview : app.modelviews) EXPECT_EQ(modelview, app.modelviews.front());
+    for (const std::vector<float>& transform : app.transforms) EXPECT_EQ(transform, app.transforms.front());
 
-    GLfloat projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    const WindowPoint origin = toWindow(app.modelviews.front(), projection, 0.0f, 0.0f, app.viewport);
-    const WindowPoint corner = toWindow(app.modelviews.front(), projection, 1024.0f, 768.0f, app.viewport);
+    const WindowPoint origin = toWindow(app.transforms.front(), 0.0f, 0.0f, app.viewport);
+    const WindowPoint corner = toWindow(app.transforms.front(), 1024.0f, 768.0f, app.viewport);
     EXPECT_NEAR(origin.x, 0.0, 1e-3);
     EXPECT_NEAR(origin.y, 0.0, 1e-3);
     EXPECT_NEAR(corner.x, 1024.0, 1e-3);

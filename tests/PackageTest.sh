@@ -129,7 +129,7 @@ derived=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$work/unpacked/usr/bin/ship
 depends=$(field Depends)
 [[ -n $depends && "shlibs:Depends=$depends" == "$derived" ]] ||
   fail "Depends is '$depends'; dpkg-shlibdeps derives '$derived'"
-for library in 'libc6 ' 'libstdc\+\+6 ' 'libglut3' 'libglu1' 'libopengl0|libgl1' 'libglx0|libgl1' ; do
+for library in 'libc6 ' 'libstdc\+\+6 ' 'libglut3' 'libopengl0|libgl1' 'libglx0|libgl1' ; do
   grep -qE "(^|, )($library)" <<<"$depends" || fail "Depends names no $library: $depends"
 done
 

@@ -31,14 +31,17 @@ void drawWithGlutBitmaps(std::string_view text, float x, float y) {
     }
 }
 
-// `world` sets up the transform the anchors are given in; after the text, `overdraw` draws over
-// it with the kit, so that the batch is also checked against what follows it.
+// `world` sets up the transform the anchors are given in, for the kit and for GL alike; after the
+// text, `overdraw` draws over it with the kit, so that the batch is also checked against what
+// follows it. The kit's transform and colour are its own, so the bitmap path gets GL's.
 Frame drawTexts(const std::vector<PlacedText>& texts, bool batched, void (*world)(),
                 void (*overdraw)() = nullptr) {
     return drawScratchFrame([&] {
         world();
         for (const PlacedText& placed : texts) {
             ofSetColor(placed.color);
+            glColor3ub(static_cast<GLubyte>(placed.color >> 16), static_cast<GLubyte>(placed.color >> 8),
+                       static_cast<GLubyte>(placed.color));
             if (batched) {
                 ofDrawBitmapString(placed.text, placed.x, placed.y);
             } else {
@@ -79,8 +82,12 @@ void noTransform() {}
 void demoWorld() {
     const int w = ofGetWidth();
     const int h = ofGetHeight();
-    ofTranslate(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
-    ofScale(static_cast<float>(w) / 10.0f, static_cast<float>(-w) / 10.0f, 1.0f);
+    const float centre[2] = {static_cast<float>(w / 2), static_cast<float>(h / 2)};
+    const float scale[2] = {static_cast<float>(w) / 10.0f, static_cast<float>(-w) / 10.0f};
+    ofTranslate(centre[0], centre[1], 0.0f);
+    ofScale(scale[0], scale[1], 1.0f);
+    glTranslatef(centre[0], centre[1], 0.0f);
+    glScalef(scale[0], scale[1], 1.0f);
 }
 
 void demoSegments() {
@@ -129,7 +136,7 @@ protected:
 // Window sizes: the default, odd sizes (the Euler rows' anchor half a pixel off the window),
 // narrow (labels overlapping segments and each other) and wide (upper rows above the window).
 // The values give the shortest and longest numbers; the longest runs past the right edge and
-// past the 64 glyphs that the batch keeps in one band.
+// past the 32 glyphs that the batch keeps in one band of its text image.
 TEST_F(TextPathTest, DemoReadoutsMatchTheBitmapPathAtEverySize) {
     const int sizes[][2] = {{1024, 768}, {1023, 767}, {641, 481}, {300, 500}, {1200, 530}};
     const double values[] = {0.0, -0.00000001, 0.1234567, -98765.4321, 3.4e38};
@@ -225,8 +232,9 @@ TEST_F(TextPathTest, AFullBatchIsDrawnInOrder) {
     expectSamePixels(drawTexts(texts, true, noTransform), reference);
 }
 
-// The batch draws with its own texture, alpha test, colours, texture coordinates, matrices and
-// pixel store; whatever the caller had set there, it finds again after the strings are drawn.
+// The batch draws with its own texture, alpha test, colours, texture coordinates, matrices,
+// vertex arrays and pixel store; whatever the caller had set there, it finds again after the
+// strings are drawn.
 TEST_F(TextPathTest, DrawingTheBatchLeavesTheCallersStateAsItWas) {
     GLuint callersTexture = 0;
     glGenTextures(1, &callersTexture);
@@ -236,6 +244,7 @@ TEST_F(TextPathTest, DrawingTheBatchLeavesTheCallersStateAsItWas) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
         glTexCoord4f(0.125f, 0.25f, 0.5f, 2.0f);
+        glColor4f(0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1.0f);
         ofSetColor(0x123456);
         ofDrawBitmapString("Diff Velocity X: 0.1234567", 10.0f, 30.0f);
         glMatrixMode(GL_TEXTURE);
@@ -248,6 +257,9 @@ TEST_F(TextPathTest, DrawingTheBatchLeavesTheCallersStateAsItWas) {
         glMatrixMode(GL_MODELVIEW);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
         EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &integer);
         EXPECT_EQ(static_cast<GLuint>(integer), callersTexture);
         glGetIntegerv(GL_ALPHA_TEST_FUNC, &integer);

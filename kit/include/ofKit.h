@@ -9,10 +9,11 @@
 //     freeglut + GLX/X11 on Linux (kit/src/platform/glut), Win32 + WGL on Windows
 //     (kit/src/platform/win32), a web page's canvas, built with emscripten
 //     (kit/src/platform/web, see docs/web.md for what differs there);
-//   - a renderer side: drawing and text. OpenGL 1.x + GLU (kit/src/renderer/gl1) on Linux and
-//     Windows; WebGL 1 with the web platform (kit/src/renderer/webgl).
-// The headless flavour (target ofkit_headless) has neither: no window, and drawing calls do
-// nothing. Tools and benchmarks that only drive the physics link it and so need no GL.
+//   - a renderer side, which draws the batch that the kit's drawing core (kit/src/ofDrawing.h)
+//     builds from the drawing and text calls of each frame: OpenGL 1.1 (kit/src/renderer/gl1)
+//     on Linux and Windows; WebGL 1 with the web platform (kit/src/renderer/webgl).
+// The headless flavour (target ofkit_headless) has neither: no window, and the batch is never
+// drawn. Tools and benchmarks that only drive the physics link it and so need no GL.
 // docs/kit.md describes the inside: the frame cycle, its seams with the two sides, and how to
 // add a side. Tests and tools that drive the kit step by step use ofKitControl.h as well.
 //
@@ -151,7 +152,8 @@ void ofSetVerticalSync(bool sync);
 void ofSetupScreen();
 
 // ---------------------------------------------------------------------------------------------
-// Transform stack (multiplied into the current transform, as glTranslatef etc.)
+// Transform stack (multiplied into the current transform, as glTranslatef etc.). The kit keeps
+// it itself, in float, computed as a desktop GL computes its own; GL's matrices are not touched.
 // ---------------------------------------------------------------------------------------------
 
 void ofPushMatrix();
@@ -193,12 +195,12 @@ void ofEndShape(bool close = false);
 // cut where it crosses an edge. The pixels are those of GLUT's 8 by 13
 // bitmap font drawn with glRasterPos and glutBitmapCharacter, in the colour current now.
 //
-// The text is queued and drawn in one batch with the other strings: before the next line or
-// shape, at the end of the frame, or by ofFlushBitmapStrings().
+// The text is queued with everything else drawn in the frame and drawn in one batch, in order:
+// at the end of the frame, or by ofFlushBitmapStrings().
 void ofDrawBitmapString(std::string_view text, float x, float y);
 
-// Draws the queued text now. Call it before reading pixels back, or before drawing with
-// OpenGL directly over text, outside the kit's frame.
+// Draws everything queued now: text, lines and shapes. Call it before reading pixels back, or
+// before drawing with OpenGL directly over what the kit drew, outside the kit's frame.
 void ofFlushBitmapStrings();
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // The frame cycle: what the kit does with the app, the same on every platform side.
 
+#include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "ofPlatform.h"
-#include "ofRenderer.h"
 
 #include <array>
 #include <cstdio>
@@ -67,7 +67,7 @@ bool trackPointer(int x, int y) {
 // never shown, and the first swap comes with the app's own background (showAppBackground).
 // It leaves the drawing defaults as it found them.
 void warmUpRenderer() {
-    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     ofSetColor(0, 0, 0);
     ofLine(0.0f, 0.0f, 10.0f, 10.0f);
     ofBeginShape();
@@ -82,8 +82,8 @@ void warmUpRenderer() {
     ofVertex(20.0f, 10.0f);
     ofEndShape(false);
     ofDrawBitmapString("0", 0.0f, 13.0f);
-    ofkit::renderer::endFrame();
-    ofkit::renderer::finish();
+    ofkit::drawing::endFrame();
+    ofkit::drawing::finish();
     ofSetColor(255, 255, 255);
     ofFill();
 }
@@ -92,9 +92,9 @@ void warmUpRenderer() {
 // `withApp`. Text queued outside a frame is drawn before the clear, as it would have been at once.
 void drawFrame(bool withApp) {
     ofFlushBitmapStrings();
-    ofkit::renderer::beginFrame(runner.width, runner.height, runner.background);
+    ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     if (withApp) runner.app->draw();
-    ofkit::renderer::endFrame();
+    ofkit::drawing::endFrame();
 }
 
 // The first frame the window shows, right after the app's setup has chosen its background:
@@ -103,7 +103,7 @@ void drawFrame(bool withApp) {
 void showAppBackground() {
     ofkit::clock::pause();
     drawFrame(false);
-    ofkit::renderer::finish();
+    ofkit::drawing::finish();
     ofkit::platform::swapBuffers();
     runner.windowShown = true;
     ofkit::clock::resume();
@@ -208,7 +208,7 @@ void displayUnusable(const std::string& line) {
 
 void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     ofkit::platform::openWindow(w, h, mode);
-    ofkit::renderer::init();
+    ofkit::drawing::init();
     ofkit::platform::windowSize(runner.width, runner.height);
     warmUpRenderer();
 }

@@ -1,20 +1,26 @@
 #pragma once
 
-// The seam between the frame cycle and one renderer side (kit/src/renderer/<name>/), which
-// CMake chooses. The renderer also implements the public drawing and text calls of ofKit.h.
+// The seam between the drawing core (ofDrawing.cpp) and one renderer side
+// (kit/src/renderer/<name>/), which CMake chooses. A renderer only draws what the core hands it.
+
+namespace ofkit {
+struct DrawList;
+}
 
 namespace ofkit::renderer {
 
-// Applies the graphic defaults (opaque white, no blending, no smoothing, 1-pixel lines) and
-// creates the drawing resources. Needs the window's GL context to be current.
-void init();
+// Applies the graphic defaults (no blending, no smoothing, 1-pixel lines) and creates the
+// drawing resources, the text image among them, uploaded whole from `list`. Needs the window's
+// GL context to be current.
+void init(const DrawList& list);
 
-// Starts a frame: the viewport covers the whole window, the colour and depth buffers are
-// cleared to `background` (RGB, 0-1), and the transform is reset to the pixel frame.
+// Starts a frame: the viewport covers the whole window, and the colour and depth buffers are
+// cleared to `background` (RGB, 0-1).
 void beginFrame(int width, int height, const float background[3]);
 
-// Draws whatever the frame has queued (the text batch). The platform swaps after it.
-void endFrame();
+// Draws the batch: the changed part of the text image uploaded, then each command in order.
+// Where a program may draw with GL itself (gl1), it leaves GL's state as it found it.
+void draw(const DrawList& list);
 
 // Returns once everything drawn so far has reached the frame.
 void finish();

@@ -88,7 +88,13 @@ Frame drawScratchFrame(const std::function<void()>& drawing) {
     glViewport(0, 0, width, height);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The kit keeps its transform to itself; GL's own drawing gets the same pixel frame.
     ofSetupScreen();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     drawing();
     glFinish();
 

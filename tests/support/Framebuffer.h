@@ -37,6 +37,7 @@ Frame readWindow(unsigned long window);
 struct _XDisplay;
 Frame readWindow(_XDisplay* display, unsigned long window);
 
-// Draws into the back buffer of the kit's window, in its pixel frame on white, and reads it
-// back without swapping: a frame for reference drawings that the screen never shows.
+// Draws into the back buffer of the kit's window on white, with both the kit's transform and
+// GL's matrices set to the pixel frame, and reads it back without swapping: a frame for
+// reference drawings that the screen never shows.
 Frame drawScratchFrame(const std::function<void()>& drawing);

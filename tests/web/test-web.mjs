@@ -2,6 +2,7 @@
 //
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
+//                                                                  (PAIRS, default 8; SECONDS_PER_RUN, default 3)
 //
 // BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
 // NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_BUILD the native build directory
@@ -411,33 +412,47 @@ function testUnderNode() {
 // ---------------------------------------------------------------------------------------------
 
 async function measure(browser, base) {
-  for (const [name, url, firstLine] of [
+  const pages = [
     ['shipdrift page', `${base}/site/index.html`, /^shipdrift: first frame/],
     ['one triangle', `${base}/test-site/triangle.html`, /^triangle: first frame$/],
-  ]) {
-    const { page, log } = await openPage(browser, url);
-    await log.waitFor(firstLine);
-    await sleep(1000);
-    const session = await page.createCDPSession();
-    await session.send('Performance.enable');
-    const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    const seconds = 5;
-    const before = await metric();
-    const frames = await page.evaluate((ms) => new Promise((resolve) => {
-      let count = 0;
-      const start = performance.now();
-      const tick = () => {
-        ++count;
-        if (performance.now() - start < ms) requestAnimationFrame(tick); else resolve(count);
-      };
-      requestAnimationFrame(tick);
-    }), seconds * 1000);
-    const after = await metric();
-    const perFrame = (key) => ((after[key] - before[key]) * 1000 / frames).toFixed(2);
-    console.log(`${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread ${perFrame('TaskDuration')} ms per frame `
-      + `(script ${perFrame('ScriptDuration')} ms)`);
-    await page.close();
+  ];
+  const pairs = Number(process.env.PAIRS ?? 8);
+  const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
+  const ratios = [];
+  // The two pages in turn, so that a change in the machine's load falls on both alike.
+  for (let pair = 1; pair <= pairs; ++pair) {
+    const work = [];
+    for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
+      const { page, log } = await openPage(browser, url);
+      await log.waitFor(firstLine);
+      await sleep(1000);
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      const before = await metric();
+      const frames = await page.evaluate((ms) => new Promise((resolve) => {
+        let count = 0;
+        const start = performance.now();
+        const tick = () => {
+          ++count;
+          if (performance.now() - start < ms) requestAnimationFrame(tick); else resolve(count);
+        };
+        requestAnimationFrame(tick);
+      }), seconds * 1000);
+      const after = await metric();
+      const perFrame = (key) => (after[key] - before[key]) * 1000 / frames;
+      console.log(`pair ${pair}, ${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread `
+        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms)`);
+      work[pages.findIndex(([pageName]) => pageName === name)] = perFrame('TaskDuration');
+      await page.close();
+    }
+    ratios.push(work[0] / work[1]);
   }
+  ratios.sort((a, b) => a - b);
+  const middle = ratios.length / 2;
+  const median = ratios.length % 2 ? ratios[Math.floor(middle)] : (ratios[middle - 1] + ratios[middle]) / 2;
+  console.log(`main-thread work per frame, shipdrift page / one triangle, median of ${pairs} pairs: `
+    + `${median.toFixed(2)} (range ${ratios[0].toFixed(2)}-${ratios[ratios.length - 1].toFixed(2)})`);
 }
 
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-chromium-'));

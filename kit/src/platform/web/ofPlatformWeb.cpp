@@ -192,7 +192,6 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;      // an opaque window, as on the desktop
     attributes.depth = EM_TRUE;
-    attributes.stencil = EM_TRUE;     // filled polygons are drawn through the stencil buffer
     attributes.antialias = EM_FALSE;  // pixels as a desktop GL draws them, unsmoothed
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;

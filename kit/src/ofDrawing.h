@@ -1,0 +1,42 @@
+#pragma once
+
+// The drawing core. Every public drawing call is implemented here once, for every renderer: the
+// current colour and fill mode, the transform stack, shapes, lines and bitmap text. Together they
+// build the frame as one batch (ofDrawList.h), which the renderer side draws at the end of the
+// frame, when ofFlushBitmapStrings() asks, or part way through when the text image is full.
+
+#include "ofDrawList.h"
+#include "ofTransform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ofkit::drawing {
+
+// For the frame cycle. init() needs the window's GL context to be current; it applies the
+// drawing defaults (opaque white, fill on) and prepares the renderer.
+void init();
+// Draws what was queued outside a frame, then starts one: the window cleared to `background`
+// (RGB, 0-1) and the transform reset to the pixel frame of a `width` x `height` window.
+void beginFrame(int width, int height, const float background[3]);
+// Draws the frame's batch.
+void endFrame();
+// Returns once everything drawn so far has reached the frame.
+void finish();
+
+// For the drawing calls.
+DrawList& list();
+const Matrix& currentTransform();
+// The current transform followed by the pixel frame's projection: object to clip coordinates.
+Matrix clipTransform();
+int frameWidth();
+int frameHeight();
+const std::uint8_t* currentColor();
+
+// Room for `count` more vertices drawn as `primitive`, after everything queued so far.
+DrawVertex* appendVertices(Primitive primitive, std::size_t count);
+
+// Draws the batch now and starts an empty one.
+void flush();
+
+}  // namespace ofkit::drawing
