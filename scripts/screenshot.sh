@@ -5,8 +5,8 @@
 # so the picture shows both ships apart rather than one on top of the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/install-deps.sh screenshot
+bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
 program="$PWD/${BUILD_DIR:-build}/shipdrift"
 output="$PWD/docs/screenshot.png"
 mkdir -p docs
