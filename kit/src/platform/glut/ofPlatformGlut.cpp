@@ -64,7 +64,9 @@ int requestedHeight = 0;
 // One line on stderr that names the program, says what is wrong and what to do, then a plain
 // exit: no abort, no core.
 [[noreturn]] void failToOpenWindow(const std::string& problem) {
-    std::fprintf(stderr, "%s: cannot open its window: %s. Run it from a desktop session, or under a virtual display: %s\n",
+    std::fprintf(stderr,
+                 "%s: cannot open its window: %s. On a desktop, start it from the desktop session, or set DISPLAY to that "
+                 "session's display (often DISPLAY=:0); to run it with no screen, for tests or screenshots: %s\n",
                  programName(), problem.c_str(), virtualDisplayCommand(requestedWidth, requestedHeight).c_str());
     std::exit(1);
 }
