@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh screenshot
-bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
-program="$PWD/${BUILD_DIR:-build}/shipdrift"
+bash scripts/build.sh release
+program="$PWD/${BUILD_DIR:-build-release}/shipdrift"
 output="$PWD/docs/screenshot.png"
 mkdir -p docs
 

@@ -27,32 +27,33 @@ install_missing_packages() {
   require_root
   echo "shipdrift set-up: installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
   echo "shipdrift set-up: updating the package lists"
-  as_root apt-get update -qq
+  as_root apt-get update -qq | keep_talking "updating the package lists"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     -o Dpkg::Progress-Fancy=0 "${missing[@]}" |
-    { grep --line-buffered -E '^([0-9]+ upgraded|Need to get|After this operation|Get:|Unpacking|Setting up|Processing triggers)' || true; }
+    { grep --line-buffered -E '^([0-9]+ upgraded|Need to get|After this operation|Get:|Unpacking|Setting up|Processing triggers)' || true; } |
+    keep_talking "installing packages"
 }
 
-# Runs a command, and while it runs prints "shipdrift: still <what> (N s)" every 20 s, so that a
-# long quiet step never leaves the terminal silent. Returns the command's status.
-#   with_heartbeat <what> command...
-with_heartbeat() {
-  local what=$1 pid ticker status=0
-  shift
-  "$@" &
-  pid=$!
-  (
-    seconds=0
-    while sleep 20; do
-      seconds=$((seconds + 20))
-      echo "shipdrift: still $what (${seconds} s)"
-    done
-  ) &
-  ticker=$!
-  wait "$pid" || status=$?
-  kill "$ticker" 2>/dev/null
-  wait "$ticker" 2>/dev/null || true
-  return "$status"
+# A filter that passes its input through line by line and, whenever 20 s pass without a line,
+# says "shipdrift: still <what> (N s)", so that a long quiet step never leaves the terminal
+# silent. Use it at the end of a pipeline: command | keep_talking "<what>".
+keep_talking() {
+  local what=$1 line quiet=0 status
+  while :; do
+    if IFS= read -r -t 20 line; then
+      printf '%s\n' "$line"
+      quiet=0
+    else
+      status=$?
+      if ((status > 128)); then
+        quiet=$((quiet + 20))
+        echo "shipdrift: still $what (${quiet} s)"
+      else
+        [[ -z $line ]] || printf '%s' "$line"
+        return 0
+      fi
+    fi
+  done
 }
 
 # Builds with CMake, showing what it compiles and links (with the percentage done), warnings and
