@@ -14,4 +14,4 @@ directory=()
 [[ -z ${BUILD_DIR:-} ]] || directory=(-B "$BUILD_DIR")
 configured=$(cmake --preset "$preset" "${directory[@]}" "$@" 2>&1) || { echo "$configured" >&2; exit 1; }
 build_dir=$(sed -n 's/^-- Build files have been written to: //p' <<<"$configured")
-quiet_build "$build_dir" -j"$(nproc)"
+quiet_build "$build_dir" -j"$(nproc)" | keep_talking "building in $build_dir"
