@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-bench}
 runs=${RUNS:-15}
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh bench
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j2 --target physics_benchmark frame_benchmark demo_first_frame bare_first_frame \
   launch_benchmark -- --no-print-directory >/dev/null

@@ -1,5 +1,5 @@
 # Cross-builds the program for 64-bit Windows with MinGW-w64 on Debian:
-#   cmake -S . -B build-windows --toolchain cmake/toolchain-mingw-w64-x86_64.cmake
+#   cmake --preset windows      (or: cmake -S . -B build-windows --toolchain cmake/toolchain-mingw-w64-x86_64.cmake)
 # The posix thread model, because the win32 one has no std::thread and GoogleTest needs it.
 # Programs link statically, so an .exe needs no MinGW DLLs beside it. Tests run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -17,5 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Wine takes its prefix and debug channels from WINEPREFIX and WINEDEBUG (scripts/test-windows.sh).
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# Wine runs the tests: wine64 where it is on PATH, else the `wine` launcher, which picks the 64-bit
+# loader itself. It takes its prefix and debug channels from WINEPREFIX and WINEDEBUG
+# (scripts/test-windows.sh). Set SHIPDRIFT_WINE to choose another.
+find_program(SHIPDRIFT_WINE NAMES wine64 wine DOC "Wine, to run the Windows programs here")
+if(SHIPDRIFT_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SHIPDRIFT_WINE})
+endif()

@@ -13,11 +13,11 @@ install_missing_packages emscripten
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # emcmake names the configure command it runs; only a failure is worth showing.
-if ! configured=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release 2>&1); then
+if ! configured=$(emcmake cmake --preset web 2>&1); then
   echo "$configured" >&2
   exit 1
 fi
-quiet_build build-web -j2
+quiet_build build-web -j2 | keep_talking "building the page with emscripten"
 echo "shipdrift web: the page is in build-web/site/ ($(du -cb build-web/site/index.html build-web/site/shipdrift.js build-web/site/shipdrift.wasm | tail -n1 | cut -f1) bytes with its script and wasm)"
 
 if [[ ${1:-} == serve ]]; then

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $BUILD_DIR); extra arguments go to CMake's configure.
+# Configures and builds with one of the CMake presets in CMakePresets.json (default `debug`, in
+# ./build); BUILD_DIR builds elsewhere, extra arguments go to CMake's configure.
+#   build.sh [preset] [configure arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
-build_dir=${BUILD_DIR:-build}
-[[ -f $build_dir/CMakeCache.txt ]] || echo "shipdrift set-up: configuring a build in $build_dir/"
-cmake -S . -B "$build_dir" "$@" >/dev/null
-quiet_build "$build_dir" -j"$(nproc)"
+preset=debug
+if [[ -n ${1:-} && ${1:-} != -* ]]; then
+  preset=$1
+  shift
+fi
+directory=()
+[[ -z ${BUILD_DIR:-} ]] || directory=(-B "$BUILD_DIR")
+configured=$(cmake --preset "$preset" "${directory[@]}" "$@" 2>&1) || { echo "$configured" >&2; exit 1; }
+build_dir=$(sed -n 's/^-- Build files have been written to: //p' <<<"$configured")
+quiet_build "$build_dir" -j"$(nproc)" | keep_talking "building in $build_dir"

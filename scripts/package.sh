@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
 bash scripts/install-deps.sh windows
 out=$PWD/build-packages
-toolchain=cmake/toolchain-mingw-w64-x86_64.cmake
 mkdir -p "$out"
 
 # Packs the build in $1 with CPack generator $2 and moves the package, named *.$3, into $out.
@@ -22,12 +21,11 @@ pack() {
 }
 
 echo "shipdrift packages: building the Debian package"
-BUILD_DIR=build-release bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
+bash scripts/build.sh release
 pack build-release DEB deb
 
 echo "shipdrift packages: cross-building the Windows zip"
-BUILD_DIR=build-release-windows bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
+bash scripts/build.sh windows-release
 pack build-release-windows ZIP zip
 
 echo "shipdrift packages: done"

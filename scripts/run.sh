@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh run
-bash scripts/build.sh -DSHIPDRIFT_TESTS=OFF
-exec "$PWD/${BUILD_DIR:-build}/shipdrift"
+bash scripts/build.sh release
+exec "$PWD/${BUILD_DIR:-build-release}/shipdrift"

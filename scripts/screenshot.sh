@@ -5,9 +5,9 @@
 # so the picture shows both ships apart rather than one on top of the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
-program="$PWD/${BUILD_DIR:-build}/shipdrift"
+bash scripts/install-deps.sh screenshot
+bash scripts/build.sh release
+program="$PWD/${BUILD_DIR:-build-release}/shipdrift"
 output="$PWD/docs/screenshot.png"
 mkdir -p docs
 

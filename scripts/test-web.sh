@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 bash scripts/install-deps.sh web
-bash scripts/build-web.sh >/dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+bash scripts/build-web.sh
+echo "shipdrift web: installing the npm packages of tests/web/package-lock.json"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error) | keep_talking "installing the npm packages"
 
 if [[ ${1:-} == measure ]]; then
   exec node tests/web/test-web.mjs build-web --measure
@@ -17,9 +18,9 @@ fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
 # number-text.
-cmake -S . -B build -DSHIPDRIFT_TESTS=ON >/dev/null
+cmake --preset debug >/dev/null
 quiet_build build -j2 --target web-scene driftplot number-text
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
-node tests/web/test-web.mjs build-web "$frames" build
+node tests/web/test-web.mjs build-web "$frames" build | keep_talking "running the page tests"

@@ -4,12 +4,13 @@
 # and results (tests/windows). Needs the Linux build in ./build, which it builds if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build-windows.sh -DSHIPDRIFT_TESTS=ON
+source scripts/lib/common.sh
+bash scripts/build-windows.sh
 # The Linux build the Windows one is compared with (scripts/test.sh has just built it).
 if [[ ! -x build/tests/frame-dump || ! -x build/tests/SteeringEndToEndTest ]]; then
-  bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
+  bash scripts/build.sh debug
 fi
 
 source scripts/lib/wine-prefix.sh
 start_wine_prefix
-ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+ctest --preset windows -j"$(nproc)" | keep_talking "running the Windows tests under Wine"

@@ -1,5 +1,5 @@
 // The real program on a desktop: a private Xvfb with a window manager (openbox) and a second
-// window (xmessage), keys from xdotool, processor time from /proc. What a person at a desktop
+// window (the test's own), keys from xdotool, processor time from /proc. What a person at a desktop
 // does within minutes: hold a key and move the focus elsewhere, minimise the window, leave it
 // minimised for a while.
 
@@ -64,12 +64,38 @@ void xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
 
-// The first viewable window of that instance name, once one appears.
-unsigned long findWindow(const std::string& instance) {
-    for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+// The first viewable window of that instance name, once one appears; 0 once `pid` has ended
+// without one, or after a minute.
+unsigned long findWindow(const std::string& instance, pid_t pid) {
+    for (const auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
         const std::string found = output("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
         if (!found.empty()) return std::stoul(found);
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return 0;
     }
+    return 0;
+}
+
+bool isViewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// A second top-level window for the focus to move to, shown by the window manager. A window
+// manager that is still starting up can lose a map request (openbox announces itself on the
+// root window before it handles them): the request is made again until the window is shown.
+Window openOtherWindow(Display* display) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 80, 0, 0,
+                                              WhitePixel(display, DefaultScreen(display)));
+    XClassHint classHint{const_cast<char*>("otherwindow"), const_cast<char*>("OtherWindow")};
+    XSetClassHint(display, window, &classHint);
+    XStoreName(display, window, "another window");
+    for (const auto deadline = Clock::now() + 60s; Clock::now() < deadline;) {
+        XMapWindow(display, window);
+        XFlush(display);
+        for (const auto retry = Clock::now() + 3s; Clock::now() < retry; std::this_thread::sleep_for(50ms))
+            if (isViewable(display, window)) return window;
+    }
+    XDestroyWindow(display, window);
     return 0;
 }
 
@@ -97,20 +123,18 @@ protected:
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        other = spawn({"xmessage", "-name", "otherwindow", "another window"});
-        ASSERT_NE(other, 0);
-        otherWindow = findWindow("otherwindow");
-        ASSERT_NE(otherWindow, 0u) << "xmessage's window did not appear";
+        otherWindow = openOtherWindow(display);
+        ASSERT_NE(otherWindow, 0u) << "the window manager did not show the second window";
         program = spawn({SHIPDRIFT_PROGRAM});
         ASSERT_NE(program, 0);
-        window = findWindow("shipdrift");
-        ASSERT_NE(window, 0u) << "the program's window did not appear";
+        window = findWindow("shipdrift", program);
+        ASSERT_NE(window, 0u) << "the program's window did not appear"
+                              << (waitpid(program, nullptr, WNOHANG) != 0 ? " (it has ended)" : "");
         activate(window);
     }
 
     void TearDown() override {
         stop(program);
-        stop(other);
         if (display) XCloseDisplay(display);
     }
 
@@ -122,8 +146,7 @@ protected:
         double x = 0.0, y = 0.0, heading = 0.0;
     };
     Seen look() {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return {};
+        if (!isViewable(display, window)) return {};
         Frame frame;
         try {
             frame = readWindow(display, window);
@@ -163,7 +186,6 @@ protected:
 
     Display* display = nullptr;
     pid_t program = 0;
-    pid_t other = 0;
     unsigned long window = 0;
     unsigned long otherWindow = 0;
 };

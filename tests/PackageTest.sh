@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the program the ways a user would and checks what lands: `cmake --install` into a
 # temporary prefix, and the Debian package from CPack, read field by field, then installed into a
-# throwaway dpkg root and removed again. Each installed program is started by name from PATH
-# on the display in $DISPLAY (scripts/lib/with-xvfb.sh gives it a private one): its window
-# must appear, Escape must end it with status 0, and it must write no files.
+# throwaway dpkg root and removed again. Each installed program is started as a user would, on
+# the display in $DISPLAY (scripts/lib/with-xvfb.sh gives it a private one): by the command of
+# its menu entry's Exec line and by name from PATH. Its window must appear with the class the
+# entry names, Escape must end it with status 0, and it must write no files.
 # Usage: PackageTest.sh <build directory> <source directory>
 set -euo pipefail
 
@@ -21,6 +22,7 @@ fail() {
 # Everything the program installs, relative to the prefix, and the mode each file must have.
 installed_files="bin/shipdrift 755
 share/applications/shipdrift.desktop 644
+share/doc/shipdrift/copyright 644
 share/icons/hicolor/64x64/apps/shipdrift.png 644
 share/icons/hicolor/scalable/apps/shipdrift.svg 644"
 
@@ -29,13 +31,15 @@ files_with_modes() {
   (cd "$1" && find . \( -type f -o -type l \) -printf '%P %m\n' | LC_ALL=C sort)
 }
 
-# Runs `shipdrift` as found on PATH=$1:$PATH from an empty home and working directory.
-run_from_path() {
+# Starts the installed program with PATH=$1:$PATH from an empty home and working directory, by
+# the command that follows ($2...), and checks its window, its end and what it left.
+run_installed() {
   local bin_dir=$1 found home=$work/home
-  found=$(PATH="$bin_dir:$PATH" command -v shipdrift)
-  [[ $found == "$bin_dir/shipdrift" ]] || fail "PATH finds '$found', not the installed $bin_dir/shipdrift"
+  shift
+  found=$(PATH="$bin_dir:$PATH" command -v "$1")
+  [[ $found == "$bin_dir/shipdrift" ]] || fail "'$*' starts '$found', not the installed $bin_dir/shipdrift"
   rm -rf "$home" && mkdir "$home"
-  (cd "$home" && HOME=$home PATH="$bin_dir:$PATH" exec shipdrift) >"$work/console" 2>&1 &
+  (cd "$home" && HOME=$home PATH="$bin_dir:$PATH" exec "$@") >"$work/console" 2>&1 &
   pid=$!
 
   local window=""
@@ -48,13 +52,12 @@ run_from_path() {
   done
   [[ -n $window ]] || fail "$found opened no window"
 
-  # The menu entry's StartupWMClass ties the window to the entry, once the window names its class.
+  # The menu entry's StartupWMClass ties the window to the entry: a window without that class
+  # is one the desktop cannot match.
   local class
-  class=$(xprop -id "$window" WM_CLASS)
-  if [[ $class != *"not found"* ]]; then
-    [[ $class == 'WM_CLASS(STRING) = "shipdrift", "shipdrift"' ]] ||
-      fail "the window's class does not match StartupWMClass=shipdrift: $class"
-  fi
+  class=$(xprop -id "$window" WM_CLASS 2>&1)
+  [[ $class == 'WM_CLASS(STRING) = "shipdrift", "shipdrift"' ]] ||
+    fail "the window's class does not match StartupWMClass=shipdrift: $class"
 
   xdotool windowfocus --sync "$window" key Escape
   for _ in $(seq 100); do
@@ -81,9 +84,9 @@ $installed_files"
 # The menu entry: valid, with the keys a desktop uses to show, start and match the program.
 entry=$prefix/share/applications/shipdrift.desktop
 validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
-! grep -E 'error:|warning:' <<<"$validation" || fail "desktop-file-validate complains"
+! grep -E 'error:|warning:|hint:' <<<"$validation" || fail "desktop-file-validate complains"
 for line in 'Type=Application' 'Name=Ship drift' 'Exec=shipdrift' 'Icon=shipdrift' \
-  'Terminal=false' 'Categories=Education;Science;Physics;' 'StartupWMClass=shipdrift'; do
+  'Terminal=false' 'Categories=Education;Physics;' 'StartupWMClass=shipdrift'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
 done
 [[ $(grep -c '^Comment=..*' "$entry") -eq 1 ]] || fail "the desktop entry needs one Comment line"
@@ -99,7 +102,27 @@ for colour in '#0000FFFF' '#FF0000FF' '#FFFFFFFF'; do
   grep -q "$colour" <<<"$colours" || fail "the PNG icon has no pixel of $colour"
 done
 
-run_from_path "$prefix/bin"
+# run_as_user <bin directory> <desktop entry>: by the entry's Exec command (its field codes, such
+# as %f, dropped: the program takes no files), then by its bare name from PATH.
+run_as_user() {
+  local exec_command=()
+  read -ra exec_command <<<"$(sed -n 's/^Exec=//p' "$2")"
+  exec_command=("${exec_command[@]//%[a-zA-Z]/}")
+  run_installed "$1" "${exec_command[@]}"
+  run_installed "$1" shipdrift
+}
+run_as_user "$prefix/bin" "$entry"
+
+# The licence: a Debian copyright file in the machine-readable format, whose text is LICENSE's.
+copyright=$prefix/share/doc/shipdrift/copyright
+[[ $(head -n1 "$copyright") == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
+  fail "the copyright file is not in the machine-readable format: $(head -n1 "$copyright")"
+for line in 'Upstream-Name: shipdrift' 'Files: *' 'Copyright: 2026 the shipdrift developers' 'License: Expat'; do
+  grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line $line"
+done
+[[ $(sed -n 's/^ //p' "$copyright" | sed 's/^\.$//') == $(sed -n '/^Permission/,$p' "$source_dir/LICENSE") ]] ||
+  fail "the copyright file's licence text is not LICENSE's"
+grep -qxF 'Copyright (c) 2026 the shipdrift developers' "$source_dir/LICENSE" || fail "LICENSE names no copyright holder"
 
 # --- The Debian package ---
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
@@ -114,8 +137,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == shipdrift ]] || fail "Package: $(field Package)"
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture: $(field Architecture)"
 [[ $(field Section) == science ]] || fail "Section: $(field Section)"
-name_and_address='^[^<]+ <[^@>]+@[^>]+>$'
-[[ $(field Maintainer) =~ $name_and_address ]] || fail "Maintainer: $(field Maintainer)"
+# The project itself, with no invented address.
+[[ $(field Maintainer) == "the shipdrift developers" ]] || fail "Maintainer: $(field Maintainer)"
 [[ $(field Description | wc -l) -ge 2 ]] || fail "the description needs a summary and a long text"
 if field Description | awk 'length > 80 { found = 1 } END { exit !found }'; then
   fail "description lines longer than 80 characters"
@@ -166,7 +189,7 @@ dpkg_in_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpk
 [[ $(files_with_modes "$root" | grep -v '^var/') == $(sed 's|^|usr/|' <<<"$installed_files") ]] ||
   fail "dpkg -i put these files in the root:
 $(files_with_modes "$root" | grep -v '^var/')"
-run_from_path "$root/usr/bin"
+run_as_user "$root/usr/bin" "$root/usr/share/applications/shipdrift.desktop"
 
 dpkg_in_root -r shipdrift >"$work/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.log")"
 left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)

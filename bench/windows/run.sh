@@ -11,14 +11,14 @@ runs=${RUNS:-3}
 seconds=${SECONDS_PER_RUN:-5}
 
 BUILD_DIR=build-windows-bench bash scripts/build-windows.sh -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF
-BUILD_DIR=build-bench bash scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF
+BUILD_DIR=build-bench bash scripts/build.sh release -DSHIPDRIFT_BENCHMARKS=ON
 
 source scripts/lib/wine-prefix.sh
 start_wine_prefix
 XVFB_SCREEN=1024x768x24 bash scripts/lib/with-xvfb.sh bash -c "
   for run in \$(seq $runs); do
-    /usr/lib/wine/wine64 build-windows-bench/bench/windows/bare-wgl-frames.exe $seconds | tr -d '\r' | sed 's/^/Windows under Wine, /'
-    /usr/lib/wine/wine64 build-windows-bench/bench/windows/demo-frames.exe $seconds | tr -d '\r' | sed 's/^/Windows under Wine, /'
+    $WINE build-windows-bench/bench/windows/bare-wgl-frames.exe $seconds | tr -d '\r' | sed 's/^/Windows under Wine, /'
+    $WINE build-windows-bench/bench/windows/demo-frames.exe $seconds | tr -d '\r' | sed 's/^/Windows under Wine, /'
     build-bench/bench/demo-frames $seconds | sed 's/^/Linux, /'
   done
 " 2>/dev/null

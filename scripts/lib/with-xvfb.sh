@@ -41,10 +41,13 @@ export DISPLAY=":$display"
 if $window_manager; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
-  # A window manager announces itself on the root window once it manages the screen.
-  for _ in $(seq 100); do
+  # A window manager announces itself on the root window once it manages the screen (openbox
+  # does so a little before it handles map requests). On a busy machine that can take many
+  # seconds; going on without one would test a desktop that is not there.
+  for ((tenth = 0; ; ++tenth)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+    ((tenth < 600)) || { echo "openbox did not take the screen within 60 s" >&2; exit 1; }
     sleep 0.1
   done
 fi

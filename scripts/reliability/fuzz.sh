@@ -7,7 +7,7 @@
 #   bash scripts/reliability/fuzz.sh [seconds [extra libFuzzer flags...]]     (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh reliability
 cmake --preset asan-ubsan >/dev/null
 cmake --build --preset asan-ubsan --target simulation_fuzzer -- --no-print-directory >/dev/null
 seconds=${1:-600}

@@ -3,8 +3,8 @@
 reliability_build_dir=${BUILD_DIR:-build-rel-reliability}
 
 prepare_build() {
-  bash scripts/install-deps.sh
-  BUILD_DIR=$reliability_build_dir bash scripts/build.sh
+  bash scripts/install-deps.sh reliability
+  BUILD_DIR=$reliability_build_dir bash scripts/build.sh release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIPDRIFT_TESTS=ON
   if (($#)); then
     cmake --build "$reliability_build_dir" --target "$@" -- --no-print-directory >/dev/null
   fi

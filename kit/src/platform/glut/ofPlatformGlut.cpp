@@ -64,8 +64,9 @@ int requestedHeight = 0;
 // process with it, plainly: no abort, no core.
 [[noreturn]] void failToOpenWindow(const std::string& problem) {
     ofkit::frame::displayUnusable(std::string(programName()) + ": cannot open its window: " + problem +
-                                  ". Run it from a desktop session, or under a virtual display: " +
-                                  virtualDisplayCommand(requestedWidth, requestedHeight));
+                                  ". On a desktop, start it from the desktop session, or set DISPLAY to that "
+                                  "session's display (often DISPLAY=:0); to run it with no screen, for tests or "
+                                  "screenshots: " + virtualDisplayCommand(requestedWidth, requestedHeight));
 }
 
 // freeglut does not go on after reporting an error: neither may this.
@@ -97,21 +98,23 @@ void watchWindow(Window window) {
     watch.mapped = XGetWindowAttributes(watch.display, window, &attributes) && attributes.map_state != IsUnmapped;
 }
 
-// Handles what the watch connection has received. The release of a key held while the focus
-// leaves goes to another window, or to whoever grabbed the keyboard (a window manager's
-// Alt+Tab), so any focus change that takes the keys away from the window releases them.
-void readWatchEvents() {
+// Reads what the watch connection has received; true if the window lost the keyboard. The
+// release of a key held while the focus leaves goes to another window, or to whoever grabbed the
+// keyboard (a window manager's Alt+Tab), so any focus change that takes the keys away from the
+// window counts.
+bool readWatchEvents() {
+    bool keysTaken = false;
     while (XPending(watch.display) > 0) {
         XEvent event;
         XNextEvent(watch.display, &event);
         if (event.xany.window != watch.window) continue;
         switch (event.type) {
         case FocusOut:
-            if (event.xfocus.detail != NotifyInferior) ofkit::frame::focusLost();
+            if (event.xfocus.detail != NotifyInferior) keysTaken = true;
             break;
         case UnmapNotify:
             watch.mapped = false;
-            ofkit::frame::focusLost();
+            keysTaken = true;
             break;
         case MapNotify:
             watch.mapped = true;
@@ -120,6 +123,21 @@ void readWatchEvents() {
             break;
         }
     }
+    return keysTaken;
+}
+
+// Handles freeglut's events and the watch connection's, in the order the server sent them. The
+// two connections are not ordered with each other: a key press (an auto-repeat of a held key)
+// sent to freeglut just before the focus left may still be unread when the watch connection
+// reports the loss. So the keys are released only after a round trip on freeglut's connection
+// has brought in everything sent before, and freeglut has handled it; releasing them earlier
+// would let that press hold the key down with its release gone to another window.
+void handleEvents() {
+    glutMainLoopEvent();
+    if (!readWatchEvents()) return;
+    XSync(glXGetCurrentDisplay(), False);
+    glutMainLoopEvent();
+    ofkit::frame::focusLost();
 }
 
 // Sleeps until either connection has an event or `milliseconds` have passed.
@@ -140,8 +158,7 @@ void waitUntilMapped() {
     const auto deadline = steady_clock::now() + seconds(5);
     XFlush(glXGetCurrentDisplay());
     while (!watch.mapped && steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        readWatchEvents();
+        handleEvents();
         if (!watch.mapped) waitForEvents(10);
     }
     glutMainLoopEvent();
@@ -261,8 +278,7 @@ void runLoop() {
 }
 
 void runPass() {
-    glutMainLoopEvent();
-    readWatchEvents();
+    handleEvents();
     if (ofkit::frame::idle()) glutPostRedisplay();
 }
 
