@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the demo's web page into build-web/site/ (index.html, shipdrift.js, shipdrift.wasm) with
-# emscripten, together with the programs the browser tests run (build-web/test-site/, and
+# Builds the demo's web page into build-web/site/ (index.html, controls.js, shipdrift.js,
+# shipdrift.wasm) with emscripten, together with the programs the browser tests run (build-web/test-site/, and
 # build-web/driftplot.js for Node.js).
 #   build-web.sh         build
 #   build-web.sh serve   build, then serve the page on this machine and print its address
@@ -18,7 +18,7 @@ if ! configured=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release 2>&
   exit 1
 fi
 quiet_build build-web -j2
-echo "shipdrift web: the page is in build-web/site/ ($(du -cb build-web/site/index.html build-web/site/shipdrift.js build-web/site/shipdrift.wasm | tail -n1 | cut -f1) bytes with its script and wasm)"
+echo "shipdrift web: the page is in build-web/site/ ($(du -cb build-web/site/index.html build-web/site/controls.js build-web/site/shipdrift.js build-web/site/shipdrift.wasm | tail -n1 | cut -f1) bytes with its script and wasm)"
 
 if [[ ${1:-} == serve ]]; then
   port=${PORT:-8000}
