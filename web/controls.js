@@ -29,10 +29,26 @@
     return controls.some(function (control) { return control.pointers.size > 0; });
   }
 
-  // While a button is held, the page neither scrolls nor zooms (a second finger elsewhere
-  // included), nor selects text, nor opens a context menu.
+  // No gesture that starts on a button scrolls or zooms, and its text is never selected or
+  // offered for copying. Set here rather than in the page's style, which is about layout.
+  function holdOnly(style) {
+    style.touchAction = 'none';
+    style.userSelect = 'none';
+    style.webkitUserSelect = 'none';
+    style.webkitTouchCallout = 'none';
+  }
+
+  // While a button is held, a second finger elsewhere neither scrolls nor zooms the page, and
+  // nothing selects text or opens a context menu.
   function holding() {
-    document.documentElement.classList.toggle('holding-control', anyHeld());
+    var root = document.documentElement;
+    if (anyHeld()) {
+      holdOnly(root.style);
+    } else {
+      ['touchAction', 'userSelect', 'webkitUserSelect', 'webkitTouchCallout'].forEach(function (name) {
+        root.style[name] = '';
+      });
+    }
   }
 
   function press(control, event) {
@@ -70,6 +86,7 @@
   controls.forEach(function (control) {
     control.button = document.getElementById(control.id);
     control.pointers = new Set();
+    holdOnly(control.button.style);
     control.button.addEventListener('pointerdown', function (event) { press(control, event); });
     ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
       control.button.addEventListener(type, function (event) { release(control, event); });

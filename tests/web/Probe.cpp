@@ -4,13 +4,22 @@
 //   frame <draws> updates <updates> heading <radians> position <x> <y> step <seconds>
 //
 // and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
+//
+// Opened as probe.html?clock=frames, the app's clock advances exactly 16 ms per update instead of
+// with the time of day: the same input then gives the same motion, bit for bit, run after run.
 
 #include "Simulation.h"
 #include "ofKit.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 
 namespace {
+
+std::uint64_t updatesSoFar = 0;
+
+std::uint64_t sixteenMillisecondsPerUpdate() { return 16 * updatesSoFar; }
 
 class ProbeSimulation : public Simulation {
 public:
@@ -21,6 +30,7 @@ public:
 
     void update() override {
         const float previous = lastTime;
+        ++updatesSoFar;
         Simulation::update();
         step = lastTime - previous;
         ++updates;
@@ -58,6 +68,8 @@ private:
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'frames'; }))
+        ofSetMillisecondClock(sixteenMillisecondsPerUpdate);
     ofRunApp(new ProbeSimulation);
     return 0;
 }
