@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo's web page in headless Chromium against the native build: the canvas against native
-# frames, keys, focus, a hidden tab, Escape, the frame cycle, the page, and the physics under
-# Node.js. Builds what it needs (build-web/ with emscripten, the native tools in build/).
+# frames, keys, focus, a hidden tab, Escape, the frame cycle, the page at several screen sizes, the
+# explanation page, and the physics under Node.js. Builds what it needs (build-web/ with emscripten, the native tools in build/).
 #   test-web.sh           run the tests
 #   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
+#   test-web.sh pictures  retakes the page's pictures in docs/ (on a desktop, on a phone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
@@ -13,6 +14,9 @@ bash scripts/build-web.sh >/dev/null
 
 if [[ ${1:-} == measure ]]; then
   exec node tests/web/test-web.mjs build-web --measure
+fi
+if [[ ${1:-} == pictures ]]; then
+  exec node tests/web/test-web.mjs build-web --pictures docs
 fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and

@@ -2,6 +2,7 @@
 //
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
+//   node test-web.mjs BUILD_WEB --pictures FOLDER                  the page's pictures for the docs
 //
 // BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
 // NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_BUILD the native build directory
@@ -12,10 +13,12 @@ import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const measuring = nativeFrames === '--measure';
+const picturing = nativeFrames === '--pictures';
 const runLimitSeconds = 300;
 const pageWeightLimit = 150 * 1024;
 // Pixels of lines and triangles that a browser's rasteriser may set differently from a desktop
@@ -37,10 +40,11 @@ const watchdog = setTimeout(() => {
   process.exit(1);
 }, runLimitSeconds * 1000);
 
+// The server that scripts/build-web.sh serves the site with.
 function startServer(directory) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
+    const script = fileURLToPath(new URL('../../scripts/lib/serve.py', import.meta.url));
+    const server = spawn('python3', [script, '0', directory], { stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', (data) => {
       const port = /port (\d+)/.exec(String(data));
       if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
@@ -60,9 +64,9 @@ function launchBrowser(userDataDir) {
 }
 
 // A page with its console lines kept in order, and every error it reports.
-async function openPage(browser, url) {
+async function openPage(browser, url, viewport = { width: 1100, height: 850 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 850 });
+  await page.setViewport(viewport);
   const log = { lines: [], errors: [], warnings: [], listeners: new Set() };
   page.on('console', (message) => {
     const text = message.text();
@@ -135,7 +139,8 @@ function compareFrames(web, native, width, height) {
 }
 
 async function testCanvasAgainstNative(browser, base) {
-  const { page, log } = await openPage(browser, `${base}/test-site/scene.html`);
+  // In a phone's window, far smaller than the frame: the app still draws its whole 1024 x 768.
+  const { page, log } = await openPage(browser, `${base}/test-site/scene.html`, { width: 390, height: 844, deviceScaleFactor: 3 });
   await log.waitFor(/^web-scene: frames ready$/);
   const state = log.lines.find((line) => line.startsWith('state '));
   const nativeState = fs.readFileSync(path.join(nativeFrames, 'state.txt'), 'utf8').trim();
@@ -318,31 +323,28 @@ async function testPage(browser, base) {
   const { page, log } = await openPage(browser, `${base}/site/index.html`);
   const first = log.lines[await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/)];
   console.log(`      ${first}`);
-  const canvasSize = () => page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    return `${canvas.width}x${canvas.height}`;
-  });
-  const startSize = await canvasSize();
-  await page.setViewport({ width: 800, height: 500 });
-  await sleep(300);
-  const smallSize = await canvasSize();
-  await page.setViewport({ width: 1100, height: 850 });
-  await sleep(300);
-  const restoredSize = await canvasSize();
-  check('the canvas is 1024x768 and follows a smaller page', startSize === '1024x768' && smallSize === '800x500' && restoredSize === '1024x768',
-    `${startSize}, ${smallSize} in an 800x500 page, then ${restoredSize}`);
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
+  check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+    [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
 
-  await page.keyboard.down('ArrowUp');
-  await sleep(400);
-  await page.keyboard.up('ArrowUp');
-  if (process.env.WEB_SCREENSHOT) await page.screenshot({ path: process.env.WEB_SCREENSHOT });
+// ---------------------------------------------------------------------------------------------
+// The page at any screen size: the whole frame in view, scaled with its aspect kept
+// ---------------------------------------------------------------------------------------------
 
-  // On a screen of two device pixels per CSS pixel, the readouts (black, blue and red on white)
-  // must stay pure colours: a smoothing enlargement would add shades in between.
-  await page.setViewport({ width: 1100, height: 850, deviceScaleFactor: 2 });
-  await sleep(500);
-  const shot = await page.screenshot({ encoding: 'base64', clip: { x: 0, y: 40, width: 1000, height: 140 } });
-  const shades = await page.evaluate(async (data) => {
+// Lets the page lay itself out again after a change of viewport.
+const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+// Of the screenshot of `clip` (CSS pixels): the pixels that are not white, and of them those of a
+// colour between the pure ones (black, blue, red: every channel 0 or 255).
+async function shadesIn(page, clip) {
+  const shot = await page.screenshot({ encoding: 'base64', clip, captureBeyondViewport: false });
+  return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
     await image.decode();
@@ -356,21 +358,144 @@ async function testPage(browser, base) {
     let ink = 0;
     for (let at = 0; at < pixels.length; at += 4) {
       const channels = [pixels[at], pixels[at + 1], pixels[at + 2]];
+      if (channels.every((value) => value === 255)) continue;
+      ++ink;
       if (!channels.every((value) => value === 0 || value === 255)) ++between;
-      else if (channels.some((value) => value === 0)) ++ink;
     }
-    return { width: image.width, between, ink };
+    return { between, ink };
   }, shot);
-  check('crisp on a 2x screen: the canvas is enlarged without smoothing', shades.width === 2000 && shades.ink > 1000 && shades.between === 0,
-    `${shades.between} in-between shades among ${shades.ink} ink pixels`);
-  await page.setViewport({ width: 1100, height: 850 });
-  const mark = log.lines.length;
-  await page.keyboard.press('Escape');
-  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
-  const help = await page.evaluate(() => document.getElementById('help').textContent);
-  check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
-  check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+}
+
+const screens = [
+  { name: 'a small desktop window', width: 800, height: 600, deviceScaleFactor: 1, landscapeHint: false },
+  { name: 'a small window on a 2x screen', width: 800, height: 600, deviceScaleFactor: 2, landscapeHint: false },
+  { name: 'a large window on a 2x screen', width: 1100, height: 850, deviceScaleFactor: 2, landscapeHint: false },
+  { name: 'a phone upright', width: 390, height: 844, deviceScaleFactor: 3, landscapeHint: true },
+  { name: 'a phone on its side', width: 844, height: 390, deviceScaleFactor: 3, landscapeHint: false },
+];
+
+async function testPageFits(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  const canvasWidths = {};
+  for (const screen of screens) {
+    await page.setViewport(screen);
+    await nextPaint(page);
+    const layout = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
+        return { left, top, right, bottom, width, height };
+      };
+      const root = document.documentElement;
+      const canvas = document.getElementById('canvas');
+      return {
+        view: { width: root.clientWidth, height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight },
+        innerWidth: window.innerWidth,
+        ratio: window.devicePixelRatio,
+        buffer: `${canvas.width}x${canvas.height}`,
+        canvas: box(canvas),
+        parts: Object.fromEntries(['turn-left', 'thrust', 'turn-right', 'help'].map((id) => [id, box(document.getElementById(id))])),
+        hintShown: document.getElementById('landscape').getClientRects().length > 0,
+        hint: box(document.getElementById('landscape')),
+      };
+    });
+    const { view, canvas } = layout;
+    const problems = [];
+    if (layout.innerWidth !== screen.width || layout.ratio !== screen.deviceScaleFactor) {
+      problems.push(`the browser gave ${layout.innerWidth} CSS pixels at ratio ${layout.ratio}`);
+    }
+    if (layout.buffer !== '1024x768') problems.push(`the app draws ${layout.buffer}`);
+    if (view.scrollWidth > view.width || view.scrollHeight > view.height) {
+      problems.push(`scrolls: ${view.scrollWidth}x${view.scrollHeight} in ${view.width}x${view.height}`);
+    }
+    const boxes = { canvas, ...layout.parts, ...(layout.hintShown ? { landscape: layout.hint } : {}) };
+    for (const [name, box] of Object.entries(boxes)) {
+      const inside = box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0
+        && box.right <= view.width + 0.01 && box.bottom <= view.height + 0.01;
+      if (!inside) problems.push(`${name} at (${box.left}, ${box.top})-(${box.right}, ${box.bottom})`);
+    }
+    if (Math.abs(canvas.width / canvas.height - 4 / 3) > 0.01) problems.push(`canvas ${canvas.width}x${canvas.height}, not 4:3`);
+    // As large as the window allows, give or take the panel and a whole-pixel scale.
+    const largest = Math.min(view.width, (view.height * 4) / 3);
+    if (canvas.width < 0.75 * largest) problems.push(`canvas ${canvas.width} wide where ${largest} would fit`);
+    if (layout.hintShown !== screen.landscapeHint) problems.push(`the landscape hint is ${layout.hintShown ? '' : 'not '}shown`);
+    canvasWidths[screen.name] = canvas.width;
+
+    // Enlarged, the readouts (black, blue and red on white) stay pure colours: smoothing would add
+    // shades in between. Shrunk, they are smoothed, which keeps a trace of every glyph's stroke
+    // where an unsmoothed shrink drops whole rows and columns.
+    const devicePixels = (canvas.width * screen.deviceScaleFactor) / 1024;
+    const scale = canvas.width / 1024;
+    const readouts = { x: canvas.left + 1, y: canvas.top + 40 * scale, width: canvas.width - 2, height: 140 * scale };
+    const shades = await shadesIn(page, readouts);
+    // Layout rounds CSS sizes to 1/64 pixel.
+    const enlarged = devicePixels > 0.999;
+    if (shades.ink < 300) problems.push(`only ${shades.ink} ink pixels in the readouts`);
+    if (enlarged ? shades.between > 0 : shades.between === 0) {
+      problems.push(`${shades.between} in-between shades at ${devicePixels.toFixed(2)} device pixels per canvas pixel`);
+    }
+    check(`the page fits ${screen.name} (${screen.width}x${screen.height} at ${screen.deviceScaleFactor}x): whole frame, controls and help in view, `
+      + `4:3, no scrolling, ${enlarged ? 'enlarged without smoothing' : 'shrunk with smoothing'}`,
+      problems.length === 0, problems.length ? problems.join('; ') : `canvas ${canvas.width.toFixed(1)}x${canvas.height.toFixed(1)}`);
+  }
+  check('a phone shows the demo larger on its side, as the page tells it',
+    canvasWidths['a phone on its side'] > 1.2 * canvasWidths['a phone upright'],
+    `${canvasWidths['a phone on its side']} against ${canvasWidths['a phone upright']} CSS pixels wide`);
+  check('the page logs no errors or warnings at any size', log.errors.length + log.warnings.length === 0,
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The explanation page, made from docs/physics.md and the README's "What you are seeing"
+// ---------------------------------------------------------------------------------------------
+
+function markdownHeadings(text) {
+  return [...text.matchAll(/^#+ (.+)$/gm)].map((match) => match[1].replace(/[*`]/g, '').trim());
+}
+
+async function testExplanationPage(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  const hrefsOf = () => page.evaluate(() => [...document.links].map((link) => link.href));
+  const demoLinks = await hrefsOf();
+  const link = await page.$('#help a[href="explanation.html"]');
+  check('the page links to the explanation', link !== null, demoLinks.join(', '));
+  if (!link) return;
+  const [response] = await Promise.all([page.waitForNavigation(), link.click()]);
+  check('the explanation is served as UTF-8 HTML', response.status() === 200 && response.headers()['content-type'] === 'text/html; charset=utf-8',
+    `${response.status()} ${response.headers()['content-type']}`);
+
+  const physics = fs.readFileSync(new URL('../../docs/physics.md', import.meta.url), 'utf8');
+  const shown = await page.evaluate(() => ({
+    headings: [...document.querySelectorAll('h2, h3')].map((heading) => heading.textContent.replace(/\s+/g, ' ').trim()),
+    tables: [...document.querySelectorAll('table')].map((table) => ({
+      headers: table.querySelectorAll('thead th').length, rows: table.querySelectorAll('tbody tr').length,
+    })),
+    images: [...document.images].map((image) => ({ src: image.getAttribute('src'), width: image.complete ? image.naturalWidth : 0 })),
+    text: document.body.innerText,
+    charset: document.characterSet,
+  }));
+  const expectedHeadings = ['What you are seeing', ...markdownHeadings(physics)];
+  check('the explanation has the README\'s "What you are seeing" and every heading of docs/physics.md, in order',
+    JSON.stringify(shown.headings) === JSON.stringify(expectedHeadings), shown.headings.join(' / '));
+  const sourceTables = physics.match(/^\|[-| :]+\|$/gm)?.length ?? 0;
+  check('the explanation has every table of docs/physics.md, each with its header and rows',
+    sourceTables > 0 && shown.tables.length === sourceTables && shown.tables.every((table) => table.headers >= 3 && table.rows >= 3),
+    `${shown.tables.length} tables on the page, ${sourceTables} in the source`);
+  check('the explanation\'s drift plot loads', shown.images.length > 0 && shown.images.every((image) => image.width > 0),
+    shown.images.map((image) => `${image.src} ${image.width} px wide`).join(', '));
+  const signs = ['—', '×', '−', '≈', '√'];
+  const missing = signs.filter((sign) => !shown.text.includes(sign));
+  const garbled = /â€|Ã|Â/.test(shown.text);
+  check('the explanation reads in UTF-8: —, ×, −, ≈ and √ come out right', shown.charset === 'UTF-8' && missing.length === 0 && !garbled,
+    `${shown.charset}${missing.length ? `, missing ${missing.join(' ')}` : ''}${garbled ? ', garbled text' : ''}`);
+  const explanationLinks = await hrefsOf();
+  const toMarkdown = [...demoLinks, ...explanationLinks].filter((href) => /\.(md|txt)(#.*)?$/i.test(href));
+  check('no raw Markdown: none in the explanation\'s text, no link to a Markdown or text file, and a link back to the demo',
+    !/\*\*|^#|\|---/m.test(shown.text) && toMarkdown.length === 0 && explanationLinks.includes(`${base}/site/index.html`),
+    toMarkdown.join(', '));
+  check('the explanation loads with no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
   await page.close();
 }
 
@@ -440,6 +565,30 @@ async function measure(browser, base) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The page's pictures in the docs: on a desktop and on a phone, a moment after a burst of thrust
+// ---------------------------------------------------------------------------------------------
+
+const pictures = [
+  { file: 'web-screenshot.png', viewport: { width: 1040, height: 880, deviceScaleFactor: 1 } },
+  { file: 'web-phone.png', viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
+  { file: 'web-phone-landscape.png', viewport: { width: 844, height: 390, deviceScaleFactor: 2 } },
+];
+
+async function takePictures(browser, base, folder) {
+  for (const { file, viewport } of pictures) {
+    const { page, log } = await openPage(browser, `${base}/site/index.html`, viewport);
+    await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+    await page.keyboard.down('ArrowUp');
+    await sleep(400);
+    await page.keyboard.up('ArrowUp');
+    await sleep(300);
+    await page.screenshot({ path: path.join(folder, file) });
+    console.log(`${path.join(folder, file)}: ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
+    await page.close();
+  }
+}
+
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-chromium-'));
 const { server, base } = await startServer(buildWeb);
 started.server = server;
@@ -448,8 +597,10 @@ started.browser = browser;
 try {
   if (measuring) {
     await measure(browser, base);
+  } else if (picturing) {
+    await takePictures(browser, base, nativeBuild);
   } else {
-    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testNoWebGL, testPage]) {
+    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testNoWebGL, testPage, testPageFits, testExplanationPage]) {
       try {
         await test(browser, base);
       } catch (error) {
@@ -464,7 +615,7 @@ try {
   fs.rmSync(userDataDir, { recursive: true, force: true });
   clearTimeout(watchdog);
 }
-if (!measuring) {
+if (!measuring && !picturing) {
   const failed = results.filter((ok) => !ok).length;
   console.log(`web: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

@@ -12,6 +12,8 @@
 //     hiding the tab releases every held key. The app's clock is paused with the loop: a browser
 //     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
 //     (a step of more than 0.2 s already makes the RK4 ship unstable).
+//   - The window keeps the size the app asked for, so the app always lays out the frame it was
+//     written for; the page scales the canvas on screen to fit the browser window.
 //   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
 //     nothing.
 //   - A page's first frames come at an uneven pace while the browser sets up its drawing (a gap of
@@ -28,7 +30,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -71,8 +72,6 @@ struct FramePace {
 };
 
 struct WebWindow {
-    int requestedWidth = 0;
-    int requestedHeight = 0;
     bool redisplayRequested = false;
     bool firstFrameShown = false;
     bool ended = false;
@@ -159,26 +158,6 @@ EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEve
             window.pace.restart();
         emscripten_resume_main_loop();
     }
-    return EM_FALSE;
-}
-
-// The canvas keeps the size the app asked for while the page has room for it, and shrinks with a
-// smaller page so that all of it stays in view.
-void fitCanvasToPage(int pageWidth, int pageHeight) {
-    const int width = std::clamp(pageWidth, 1, window.requestedWidth);
-    const int height = std::clamp(pageHeight, 1, window.requestedHeight);
-    int currentWidth = 0;
-    int currentHeight = 0;
-    emscripten_get_canvas_element_size(canvas, &currentWidth, &currentHeight);
-    if (width == currentWidth && height == currentHeight) return;
-    emscripten_set_canvas_element_size(canvas, width, height);
-    emscripten_set_element_css_size(canvas, width, height);
-    ofkit::frame::reshape(width, height);
-    window.redisplayRequested = true;
-}
-
-EM_BOOL pageResized(int /*eventType*/, const EmscriptenUiEvent* event, void* /*userData*/) {
-    fitCanvasToPage(event->windowInnerWidth, event->windowInnerHeight);
     return EM_FALSE;
 }
 
@@ -270,18 +249,13 @@ void openWindow(int width, int height, int /*mode*/) {
     }
     emscripten_webgl_make_context_current(context);
 
-    window.requestedWidth = width;
-    window.requestedHeight = height;
-    // From no size, so that the first fit sets the canvas's size and its CSS size whatever the
-    // page's markup gave it.
-    emscripten_set_canvas_element_size(canvas, 0, 0);
-    fitCanvasToPage(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
+    // The drawing buffer is the window the app asked for, whatever the size of the page.
+    emscripten_set_canvas_element_size(canvas, width, height);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, pageResized);
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
