@@ -5,8 +5,9 @@
 //
 // and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
 //
-// Opened as probe.html?clock=frames, the app's clock advances exactly 16 ms per update instead of
-// with the time of day: the same input then gives the same motion, bit for bit, run after run.
+// Opened as probe.html?clock=keys, the app's clock stands still until the app is given its first
+// key and from then on advances exactly 16 ms per update, instead of with the time of day: the
+// same input then gives the same motion, bit for bit, run after run.
 
 #include "Simulation.h"
 #include "ofKit.h"
@@ -17,9 +18,10 @@
 
 namespace {
 
-std::uint64_t updatesSoFar = 0;
+bool keySeen = false;
+std::uint64_t updatesSinceFirstKey = 0;
 
-std::uint64_t sixteenMillisecondsPerUpdate() { return 16 * updatesSoFar; }
+std::uint64_t sixteenMillisecondsPerUpdateFromTheFirstKey() { return 16 * updatesSinceFirstKey; }
 
 class ProbeSimulation : public Simulation {
 public:
@@ -30,7 +32,7 @@ public:
 
     void update() override {
         const float previous = lastTime;
-        ++updatesSoFar;
+        if (keySeen) ++updatesSinceFirstKey;
         Simulation::update();
         step = lastTime - previous;
         ++updates;
@@ -46,6 +48,7 @@ public:
     }
 
     void keyPressed(int key) override {
+        keySeen = true;
         Simulation::keyPressed(key);
         std::printf("key %d down\n", key);
     }
@@ -68,8 +71,8 @@ private:
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'frames'; }))
-        ofSetMillisecondClock(sixteenMillisecondsPerUpdate);
+    if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'keys'; }))
+        ofSetMillisecondClock(sixteenMillisecondsPerUpdateFromTheFirstKey);
     ofRunApp(new ProbeSimulation);
     return 0;
 }

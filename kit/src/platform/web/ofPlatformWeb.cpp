@@ -81,6 +81,8 @@ struct WebWindow {
     static constexpr std::size_t pressSlots = 48;
     std::array<KeyEvent, 64> pendingKeys{};
     std::size_t pendingKeyCount = 0;
+    // Keys whose press is queued or delivered and whose release is not, by kit code.
+    std::array<bool, 512> down{};
 };
 
 WebWindow window;
@@ -118,10 +120,17 @@ int kitKey(const EmscriptenKeyboardEvent& event) {
 }
 
 void queueKey(int key, bool pressed) {
+    if (key < 0 || key >= static_cast<int>(window.down.size())) return;
+    // A release of a key that is not down is dropped: its press went to another window, or a
+    // focus loss has released it already, and the app would see a stray release.
+    bool& down = window.down[static_cast<std::size_t>(key)];
+    if (!pressed && !down) return;
     // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
     // dropping presses never leaves a key held.
     const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
-    if (window.pendingKeyCount < room) window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    if (window.pendingKeyCount == room) return;
+    window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    down = pressed;
 }
 
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
@@ -136,6 +145,7 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
 
 void releaseHeldKeys() {
     window.pendingKeyCount = 0;
+    window.down.fill(false);
     ofkit::frame::focusLost();
 }
 
