@@ -26,4 +26,5 @@ quiet_build build -j2 --target web-scene driftplot number-text
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
-node tests/web/test-web.mjs build-web "$frames" build
+# Firefox runs in a window (it has no WebGL headless here), so the run gets a display of its own.
+scripts/lib/with-xvfb.sh node tests/web/test-web.mjs build-web "$frames" build
