@@ -877,10 +877,17 @@ async function testExplanationPage(browser, base) {
     images: [...document.images].map((image) => ({ src: image.getAttribute('src'), width: image.complete ? image.naturalWidth : 0 })),
     text: document.body.innerText,
     charset: document.characterSet,
+    brokenAnchors: [...document.querySelectorAll('a[href^="#"]')].map((link) => link.getAttribute('href'))
+      .filter((href) => !document.getElementById(decodeURIComponent(href.slice(1)))),
   }));
-  const expectedHeadings = ['What you are seeing', ...markdownHeadings(physics)];
-  check('the explanation has the README\'s "What you are seeing" and every heading of docs/physics.md, in order',
-    JSON.stringify(shown.headings) === JSON.stringify(expectedHeadings), shown.headings.join(' / '));
+  // First the README's section on what the screen shows (web/CMakeLists.txt names it), then
+  // docs/physics.md.
+  const readme = fs.readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+  const readmeSections = [...readme.matchAll(/^## (.+)$/gm)].map((match) => match[1].trim());
+  const [fromReadme, ...fromPhysics] = shown.headings;
+  const physicsHeadings = markdownHeadings(physics);
+  check('the explanation has a section of the README, then every heading of docs/physics.md, in order',
+    readmeSections.includes(fromReadme) && JSON.stringify(fromPhysics) === JSON.stringify(physicsHeadings), shown.headings.join(' / '));
   const sourceTables = physics.match(/^\|[-| :]+\|$/gm)?.length ?? 0;
   check('the explanation has every table of docs/physics.md, each with its header and rows',
     sourceTables > 0 && shown.tables.length === sourceTables && shown.tables.every((table) => table.headers >= 3 && table.rows >= 3),
@@ -894,9 +901,10 @@ async function testExplanationPage(browser, base) {
     `${shown.charset}${missing.length ? `, missing ${missing.join(' ')}` : ''}${garbled ? ', garbled text' : ''}`);
   const explanationLinks = await hrefsOf();
   const toMarkdown = [...demoLinks, ...explanationLinks].filter((href) => /\.(md|txt)(#.*)?$/i.test(href));
-  check('no raw Markdown: none in the explanation\'s text, no link to a Markdown or text file, and a link back to the demo',
-    !/\*\*|^#|\|---/m.test(shown.text) && toMarkdown.length === 0 && explanationLinks.includes(`${base}/site/index.html`),
-    toMarkdown.join(', '));
+  check('no raw Markdown: none in the explanation\'s text, no link to a Markdown or text file, links within the page land, and one goes back to the demo',
+    !/\*\*|^#|\|---/m.test(shown.text) && toMarkdown.length === 0 && shown.brokenAnchors.length === 0
+      && explanationLinks.includes(`${base}/site/index.html`),
+    [...toMarkdown, ...shown.brokenAnchors].join(', '));
   check('the explanation loads with no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
   await page.close();
 }
