@@ -1,4 +1,5 @@
-// The demo's web page in headless Chromium, driven by puppeteer-core, against the native build.
+// The demo's web page in headless Chromium and in Firefox, driven by puppeteer-core, against the
+// native build.
 //
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
