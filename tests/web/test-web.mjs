@@ -626,7 +626,6 @@ async function testButtonsOnThePage(browser, base, kind) {
     };
   });
   const touch = await touchScreen(page, kind);
-  const start = log.lines.length;
   await touch.down(await finger(page, 1, 'thrust'));
   const held = await defaults();
   await touch.up(1);
@@ -636,7 +635,7 @@ async function testButtonsOnThePage(browser, base, kind) {
   check('while a button is held nothing scrolls, zooms, selects text or opens a context menu; after, the page is as before',
     JSON.stringify(held) === JSON.stringify(expectedHeld) && JSON.stringify(free) === JSON.stringify(expectedFree),
     `held ${JSON.stringify(held)}, free ${JSON.stringify(free)}`);
-  check('the page logs no errors with its buttons used', log.errors.length === 0 && log.lines.length >= start, log.errors.slice(0, 3).join(' | '));
+  check('the page logs no errors with its buttons used', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
 }
 
 // Escape while the page is still loading ends the demo as it does later: the page says so, and
