@@ -562,11 +562,9 @@ async function testMultiTouch(browser, base, kind) {
     await framesAfter(log, log.lines.length - 1, 3);
     steps.push({ lift, expected, released: keyEvents(log, start, 'up') });
   }
-  const headings = log.lines.slice(start).map((_, index) => frameAt(log, start + index)).filter(Boolean);
   check('several fingers hold several buttons; lifting one releases only what no other finger holds',
     sameCodes(keyEvents(log, start, 'down'), [356, 357]) && steps.every(({ expected, released }) => sameCodes(released, expected)),
-    steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; ')
-      + `; ${headings.length} frames`);
+    steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; '));
 }
 
 // A held button lets go when its pointer does, in every way a pointer can go, exactly once.
