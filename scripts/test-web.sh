@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The demo's web page in headless Chromium against the native build: the canvas against native
-# frames, keys, focus, a hidden tab, Escape, the frame cycle, the page at several screen sizes, the
-# explanation page, and the physics under Node.js. Builds what it needs (build-web/ with emscripten, the native tools in build/).
+# The demo's web page in headless Chromium and in Firefox (in a private Xvfb) against the native
+# build: the canvas against native frames, keys, focus, a hidden tab, Escape, the frame cycle, a
+# calm start, the on-screen buttons, the page at several screen sizes, the explanation page, and
+# the physics under Node.js. Builds what it needs (build-web/ with emscripten, the native tools in
+# build/). WEB_ONLY=pattern runs only the browser tests whose "browser: name" matches.
 #   test-web.sh           run the tests
 #   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
 #   test-web.sh pictures  retakes the page's pictures in docs/ (on a desktop, on a phone)

@@ -16,5 +16,5 @@ ctest --preset asan-ubsan -j"$(nproc)"
 # The Windows build, cross-built and tested under Wine.
 bash scripts/test-windows.sh
 
-# The web page in headless Chromium, against the native build.
+# The web page in headless Chromium and in Firefox, against the native build.
 bash scripts/test-web.sh

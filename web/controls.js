@@ -53,6 +53,7 @@
 
   function press(control, event) {
     event.preventDefault();  // no focus, text selection or emulated mouse events
+    if (event.pointerType === 'mouse' && event.button !== 0) return;  // only the main button acts
     // A touch captures its pointer to the button it started on; without the capture the
     // pointer's leaving the button is reported.
     if (control.button.hasPointerCapture(event.pointerId)) control.button.releasePointerCapture(event.pointerId);

@@ -1,4 +1,5 @@
-// The demo's web page in headless Chromium, driven by puppeteer-core, against the native build.
+// The demo's web page in headless Chromium and in Firefox, driven by puppeteer-core, against the
+// native build.
 //
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
@@ -561,11 +562,9 @@ async function testMultiTouch(browser, base, kind) {
     await framesAfter(log, log.lines.length - 1, 3);
     steps.push({ lift, expected, released: keyEvents(log, start, 'up') });
   }
-  const headings = log.lines.slice(start).map((_, index) => frameAt(log, start + index)).filter(Boolean);
   check('several fingers hold several buttons; lifting one releases only what no other finger holds',
     sameCodes(keyEvents(log, start, 'down'), [356, 357]) && steps.every(({ expected, released }) => sameCodes(released, expected)),
-    steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; ')
-      + `; ${headings.length} frames`);
+    steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; '));
 }
 
 // A held button lets go when its pointer does, in every way a pointer can go, exactly once.
@@ -625,7 +624,6 @@ async function testButtonsOnThePage(browser, base, kind) {
     };
   });
   const touch = await touchScreen(page, kind);
-  const start = log.lines.length;
   await touch.down(await finger(page, 1, 'thrust'));
   const held = await defaults();
   await touch.up(1);
@@ -635,7 +633,7 @@ async function testButtonsOnThePage(browser, base, kind) {
   check('while a button is held nothing scrolls, zooms, selects text or opens a context menu; after, the page is as before',
     JSON.stringify(held) === JSON.stringify(expectedHeld) && JSON.stringify(free) === JSON.stringify(expectedFree),
     `held ${JSON.stringify(held)}, free ${JSON.stringify(free)}`);
-  check('the page logs no errors with its buttons used', log.errors.length === 0 && log.lines.length >= start, log.errors.slice(0, 3).join(' | '));
+  check('the page logs no errors with its buttons used', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
 }
 
 // Escape while the page is still loading ends the demo as it does later: the page says so, and

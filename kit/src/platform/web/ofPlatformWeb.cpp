@@ -30,6 +30,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,8 @@ struct FramePace {
 
     void restart() { *this = FramePace{}; }
 
-    // Milliseconds since the page was opened, at the start of this iteration.
+    // Takes the start of one more iteration (`now`, in milliseconds since the page was opened) and
+    // says whether the pace is steady now, or the longest wait is over.
     bool steadyAt(double now) {
         if (firstIteration < 0.0) firstIteration = now;
         if (lastIteration >= 0.0) intervals[count++ % window] = now - lastIteration;
@@ -271,8 +273,9 @@ void openWindow(int width, int height, int /*mode*/) {
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
 
 void runLoop() {
-    // The app's first frame is drawn at once, so that the page never shows a frame of the kit's
-    // own, even when Escape ends the demo before the loop has run.
+    // The app's clock stands still until the frames come at a steady pace (updateOnceClockRuns).
+    // Its first frame is drawn at once, so that the page never shows a frame of the kit's own,
+    // even when Escape ends the demo before the loop has run.
     ofkit::clock::pause();
     ofkit::frame::display();
     // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
