@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the demo's web page into build-web/site/ (index.html, shipdrift.js, shipdrift.wasm) with
-# emscripten, together with the programs the browser tests run (build-web/test-site/, and
-# build-web/driftplot.js for Node.js).
+# Builds the demo's web page into build-web/site/ (index.html, controls.js, shipdrift.js,
+# shipdrift.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
+# the programs the browser tests run (build-web/test-site/, and build-web/tools/driftplot.js for
+# Node.js).
 #   build-web.sh         build
 #   build-web.sh serve   build, then serve the page on this machine and print its address
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 command -v node >/dev/null || install_missing_packages nodejs
-install_missing_packages emscripten
+install_missing_packages emscripten pandoc
 # emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js from
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -18,10 +19,11 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   exit 1
 fi
 quiet_build build-web -j2 | keep_talking "building the page with emscripten"
-echo "shipdrift web: the page is in build-web/site/ ($(du -cb build-web/site/index.html build-web/site/shipdrift.js build-web/site/shipdrift.wasm | tail -n1 | cut -f1) bytes with its script and wasm)"
+page_bytes=$(du -cb build-web/site/{index.html,controls.js,shipdrift.js,shipdrift.wasm} | tail -n1 | cut -f1)
+echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: index.html, controls.js, shipdrift.js, shipdrift.wasm)"
 
 if [[ ${1:-} == serve ]]; then
   port=${PORT:-8000}
   echo "shipdrift web: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+  exec python3 scripts/lib/serve.py "$port" build-web/site
 fi

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The demo's web page in headless Chromium against the native build: the canvas against native
-# frames, keys, focus, a hidden tab, Escape, the frame cycle, the page, and the physics under
-# Node.js. Builds what it needs (build-web/ with emscripten, the native tools in build/).
+# The demo's web page in headless Chromium and in Firefox (in a private Xvfb) against the native
+# build: the canvas against native frames, keys, focus, a hidden tab, Escape, the frame cycle, a
+# calm start, the on-screen buttons, the page at several screen sizes, the explanation page, and
+# the physics under Node.js. Builds what it needs (build-web/ with emscripten, the native tools in
+# build/). WEB_ONLY=pattern runs only the browser tests whose "browser: name" matches.
 #   test-web.sh           run the tests
 #   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
+#   test-web.sh pictures  retakes the page's pictures in docs/ (on a desktop, on a phone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
@@ -15,6 +18,9 @@ echo "shipdrift web: installing the npm packages of tests/web/package-lock.json"
 if [[ ${1:-} == measure ]]; then
   exec node tests/web/test-web.mjs build-web --measure
 fi
+if [[ ${1:-} == pictures ]]; then
+  exec node tests/web/test-web.mjs build-web --pictures docs
+fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
 # number-text.
@@ -23,4 +29,5 @@ quiet_build build -j2 --target web-scene driftplot number-text
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
-node tests/web/test-web.mjs build-web "$frames" build | keep_talking "running the page tests"
+# Firefox runs in a window (it has no WebGL headless here), so the run gets a display of its own.
+scripts/lib/with-xvfb.sh node tests/web/test-web.mjs build-web "$frames" build | keep_talking "running the page tests"

@@ -31,7 +31,7 @@ build_and_test() { bash scripts/build.sh "$1" && ctest --preset "$1" -j"$(nproc)
 stage native "the unit, display, program and package tests (build/)" build_and_test debug
 stage sanitizers "the same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz corpus replayed (build-asan/)" build_and_test asan-ubsan
 stage windows "the MinGW-w64 cross-build, its tests under Wine (build-windows/)" bash scripts/test-windows.sh
-stage web "the page built with emscripten, in headless Chromium against the native build (build-web/)" bash scripts/test-web.sh
+stage web "the page built with emscripten, in headless Chromium and in Firefox, against the native build (build-web/)" bash scripts/test-web.sh
 
 echo
 if ((${#failed[@]})); then

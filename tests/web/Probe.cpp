@@ -4,13 +4,24 @@
 //   frame <draws> updates <updates> heading <radians> position <x> <y> step <seconds>
 //
 // and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
+//
+// Opened as probe.html?clock=keys, the app's clock stands still until the app is given its first
+// key and from then on advances exactly 16 ms per update, instead of with the time of day: the
+// same input then gives the same motion, bit for bit, run after run.
 
 #include "Simulation.h"
 #include "ofKit.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 
 namespace {
+
+bool keySeen = false;
+std::uint64_t updatesSinceFirstKey = 0;
+
+std::uint64_t sixteenMillisecondsPerUpdateFromTheFirstKey() { return 16 * updatesSinceFirstKey; }
 
 class ProbeSimulation : public Simulation {
 public:
@@ -21,6 +32,7 @@ public:
 
     void update() override {
         const float previous = lastTime;
+        if (keySeen) ++updatesSinceFirstKey;
         Simulation::update();
         step = lastTime - previous;
         ++updates;
@@ -36,6 +48,7 @@ public:
     }
 
     void keyPressed(int key) override {
+        keySeen = true;
         Simulation::keyPressed(key);
         std::printf("key %d down\n", key);
     }
@@ -58,6 +71,8 @@ private:
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'keys'; }))
+        ofSetMillisecondClock(sixteenMillisecondsPerUpdateFromTheFirstKey);
     ofRunApp(new ProbeSimulation);
     return 0;
 }

@@ -1,8 +1,10 @@
-// The demo's web page in headless Chromium, driven by puppeteer-core, against the native build.
+// The demo's web page in headless Chromium and in Firefox, driven by puppeteer-core, against the
+// native build.
 //
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
 //                                                                  (PAIRS, default 8; SECONDS_PER_RUN, default 3)
+//   node test-web.mjs BUILD_WEB --pictures FOLDER                  the page's pictures for the docs
 //
 // BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
 // NATIVE_FRAMES the folder that the native web-scene wrote; NATIVE_BUILD the native build directory
@@ -13,20 +15,24 @@ import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const measuring = nativeFrames === '--measure';
-const runLimitSeconds = 300;
+const picturing = nativeFrames === '--pictures';
+const runLimitSeconds = 900;
 const pageWeightLimit = 150 * 1024;
 // Pixels of lines and triangles that a browser's rasteriser may set differently from a desktop
 // driver's, per frame; each of them must also lie on the edge of a drawn shape.
 const edgePixelLimit = 200;
 
 const results = [];
+// Names the browser in every check made in it.
+let checkPrefix = '';
 function check(name, ok, detail = '') {
   results.push(ok);
-  console.log(`${ok ? 'PASS' : 'FAIL'}  ${name}${detail ? ` (${detail})` : ''}`);
+  console.log(`${ok ? 'PASS' : 'FAIL'}  ${checkPrefix}${name}${detail ? ` (${detail})` : ''}`);
 }
 
 // What the watchdog must stop if the run hangs.
@@ -38,10 +44,11 @@ const watchdog = setTimeout(() => {
   process.exit(1);
 }, runLimitSeconds * 1000);
 
+// The server that scripts/build-web.sh serves the site with.
 function startServer(directory) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
+    const script = fileURLToPath(new URL('../../scripts/lib/serve.py', import.meta.url));
+    const server = spawn('python3', [script, '0', directory], { stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', (data) => {
       const port = /port (\d+)/.exec(String(data));
       if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
@@ -50,7 +57,12 @@ function startServer(directory) {
   });
 }
 
-function launchBrowser(userDataDir) {
+function launchBrowser(kind, userDataDir) {
+  if (kind === 'firefox') {
+    // Headless Firefox offers no WebGL here: a window on the display the run is given
+    // (scripts/test-web.sh runs it in a private Xvfb), driven over WebDriver BiDi.
+    return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false, userDataDir });
+  }
   return puppeteer.launch({
     executablePath: '/usr/lib/chromium/chromium',
     headless: true,
@@ -61,9 +73,11 @@ function launchBrowser(userDataDir) {
 }
 
 // A page with its console lines kept in order, and every error it reports.
-async function openPage(browser, url) {
+// `prepare(page)` runs before the page is loaded.
+async function openPage(browser, url, viewport = { width: 1100, height: 850 }, prepare = null) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 850 });
+  if (prepare) await prepare(page);
+  await page.setViewport(viewport);
   const log = { lines: [], errors: [], warnings: [], listeners: new Set() };
   page.on('console', (message) => {
     const text = message.text();
@@ -136,7 +150,8 @@ function compareFrames(web, native, width, height) {
 }
 
 async function testCanvasAgainstNative(browser, base) {
-  const { page, log } = await openPage(browser, `${base}/test-site/scene.html`);
+  // In a phone's window, far smaller than the frame: the app still draws its whole 1024 x 768.
+  const { page, log } = await openPage(browser, `${base}/test-site/scene.html`, { width: 390, height: 844, deviceScaleFactor: 3 });
   await log.waitFor(/^web-scene: frames ready$/);
   const state = log.lines.find((line) => line.startsWith('state '));
   const nativeState = fs.readFileSync(path.join(nativeFrames, 'state.txt'), 'utf8').trim();
@@ -200,10 +215,67 @@ async function holdKey(page, log, key, code, frames) {
   return { before: lastFrameBefore(log, down), up: await log.waitFor(new RegExp(`^key ${code} up$`), mark) };
 }
 
-async function testKeysAndFrameCycle(browser, base) {
-  const { page, log } = await openPage(browser, `${base}/test-site/probe.html`);
-  await log.waitFor(/^probe: first frame$/);
+const probeKeyCodes = { ArrowLeft: 356, ArrowUp: 357, ArrowRight: 358 };
 
+// The probe page, once its app's clock runs.
+async function openProbe(browser, base, query = '') {
+  const opened = await openPage(browser, `${base}/test-site/probe.html${query}`);
+  await opened.log.waitFor(/^probe: clock started$/);
+  return opened;
+}
+
+// Resolves once `holds()` is true, looked at with every console line.
+function until(log, holds, what, seconds = 30) {
+  return new Promise((resolve, reject) => {
+    const look = () => {
+      if (!holds()) return false;
+      log.listeners.delete(look);
+      clearTimeout(timer);
+      resolve();
+      return true;
+    };
+    const timer = setTimeout(() => {
+      log.listeners.delete(look);
+      reject(new Error(`${what}: not within ${seconds} s`));
+    }, seconds * 1000);
+    if (!look()) log.listeners.add(look);
+  });
+}
+
+// The codes of the keys that the app saw go `direction` ("down" or "up") from line `from` on.
+function keyEvents(log, from, direction) {
+  return log.lines.slice(from).flatMap((line) => {
+    const match = /^key (\d+) (down|up)$/.exec(line);
+    return match && match[2] === direction ? [+match[1]] : [];
+  });
+}
+
+// The index of the `count`th frame line after line `from`.
+async function framesAfter(log, from, count) {
+  let seen = from;
+  for (let frame = 0; frame < count; ++frame) seen = await log.waitFor(/^frame /, seen + 1);
+  return seen;
+}
+
+const loseFocus = (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+
+function setTabHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    if (hide) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+const sameCodes = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+
+async function testArrowKeys(browser, base) {
+  const { page, log } = await openProbe(browser, base);
   const thrust = await holdKey(page, log, 'ArrowUp', 357, 10);
   const afterThrust = await nextFrame(log, thrust.up);
   check('ArrowUp moves the ship up', afterThrust.y > 0.001 && Math.abs(afterThrust.x) < 1e-4 * afterThrust.y,
@@ -213,58 +285,74 @@ async function testKeysAndFrameCycle(browser, base) {
   const afterTurn = await nextFrame(log, turn.up);
   check('ArrowLeft turns the ship counter-clockwise', afterTurn.heading >= turn.before.heading + 5 * 0.04 - 1e-6,
     `heading ${turn.before.heading} to ${afterTurn.heading} rad`);
+}
 
-  // Focus moves away while a key is held: the app is told it went up, and the ship stops turning.
-  let mark = log.lines.length;
-  await page.keyboard.down('ArrowLeft');
-  await log.waitFor(/^key 356 down$/, mark);
-  mark = log.lines.length;
-  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-  const released = await log.waitFor(/^key 356 up$/, mark);
-  const firstIndex = await log.waitFor(/^frame /, released + 1);
-  const first = frameAt(log, firstIndex);
-  const second = await nextFrame(log, firstIndex + 1);
-  check('losing the focus releases a held key', first.heading === second.heading, `heading ${first.heading} then ${second.heading}`);
-  await page.keyboard.up('ArrowLeft');
+// Keys held (each pressed `presses` times, as auto-repeat does) when the page loses the focus or
+// its tab is hidden: the app sees each held key released exactly once, and nothing more when the
+// keys then come up on the page.
+const focusLossCases = [
+  { name: 'three keys held, then the focus lost', keys: ['ArrowLeft', 'ArrowUp', 'ArrowRight'], presses: 1, hide: false },
+  { name: 'a key repeated five times, then the focus lost', keys: ['ArrowLeft'], presses: 5, hide: false },
+  { name: 'two keys held, then the tab hidden', keys: ['ArrowUp', 'ArrowRight'], presses: 1, hide: true },
+];
 
-  // A hidden tab: held keys are released and no frame runs until it shows again.
-  mark = log.lines.length;
-  await page.keyboard.down('ArrowUp');
-  await log.waitFor(/^key 357 down$/, mark);
-  mark = log.lines.length;
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await log.waitFor(/^key 357 up$/, mark);
+async function testFocusLoss(browser, base, { name, keys, presses, hide }) {
+  const { page, log } = await openProbe(browser, base);
+  const codes = keys.map((key) => probeKeyCodes[key]);
+  const start = log.lines.length;
+  for (const key of keys) for (let press = 0; press < presses; ++press) await page.keyboard.down(key);
+  await until(log, () => keyEvents(log, start, 'down').length === keys.length * presses, 'the presses');
+  const lost = log.lines.length;
+  await (hide ? setTabHidden(page, true) : loseFocus(page));
+  await until(log, () => keyEvents(log, lost, 'up').length >= codes.length, 'the releases');
+  if (hide) {
+    await sleep(200);
+    await setTabHidden(page, false);
+  }
+  await framesAfter(log, log.lines.length - 1, 3);
+  for (const key of keys) await page.keyboard.up(key);
+  await framesAfter(log, log.lines.length - 1, 3);
+  const released = keyEvents(log, start, 'up');
+  check(`${name}: each key released once, no stray release`, sameCodes(released, codes),
+    `pressed ${keyEvents(log, start, 'down').join(' ')}, released ${released.join(' ') || 'none'}`);
+}
+
+// A hidden tab runs no frames, and the first step when it shows again is an ordinary frame's.
+async function testHiddenTab(browser, base) {
+  const { page, log } = await openProbe(browser, base);
+  await setTabHidden(page, true);
   await sleep(100);
   const hiddenFrom = log.lines.length;
   await sleep(600);
   const framesWhileHidden = log.lines.slice(hiddenFrom).filter((line) => line.startsWith('frame ')).length;
-  mark = log.lines.length;
-  await page.evaluate(() => {
-    delete document.hidden;
-    delete document.visibilityState;
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  const mark = log.lines.length;
+  await setTabHidden(page, false);
   const back = await nextFrame(log, mark);
-  check('a hidden tab runs no frames, and releases held keys', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
-  // The clock stood still while the tab was hidden: the first step back is an ordinary frame's.
+  check('a hidden tab runs no frames', framesWhileHidden === 0, `${framesWhileHidden} frames in 600 ms hidden`);
+  // The clock stood still while the tab was hidden.
   check('coming back to the tab is not one long step', back.step < 0.1, `first step back ${back.step} s after 700 ms hidden`);
-  await page.keyboard.up('ArrowUp');
+}
 
-  // A flood of repeated presses within one frame, then the release: the release still arrives.
-  mark = log.lines.length;
+// A flood of repeated presses within one frame, then the release: the release still arrives.
+async function testPressFlood(browser, base) {
+  const { page, log } = await openProbe(browser, base);
+  const mark = log.lines.length;
   await page.evaluate(() => {
     for (let repeat = 0; repeat < 100; ++repeat)
       window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', repeat: repeat > 0 }));
     window.dispatchEvent(new KeyboardEvent('keyup', { key: 'ArrowRight' }));
   });
-  const releasedAfterFlood = await log.waitFor(/^key 358 up$/, mark, 10).then(() => true, () => false);
-  check('a release after a flood of repeated presses in one frame still arrives', releasedAfterFlood);
+  const released = await log.waitFor(/^key 358 up$/, mark, 10).then(() => true, () => false);
+  check('a release after a flood of repeated presses in one frame still arrives', released);
+}
 
-  mark = log.lines.length;
+// Until the app's clock starts, each frame shows the app's first state again; from then on each
+// frame follows exactly one update. Escape ends the app, and no frame follows.
+async function testFrameCycleAndEscape(browser, base) {
+  const { page, log } = await openProbe(browser, base);
+  const started = log.lines.indexOf('probe: clock started');
+  await framesAfter(log, started, 20);
+  const mark = log.lines.length;
   await page.keyboard.press('Escape');
   await log.waitFor(/^exit after \d+ frames$/, mark);
   await log.waitFor(/^probe: ended$/, mark);
@@ -272,13 +360,330 @@ async function testKeysAndFrameCycle(browser, base) {
   await sleep(300);
   check('Escape ends the app and stops the loop', log.lines.slice(endedAt).every((line) => !line.startsWith('frame ')));
 
-  const frames = log.lines.map((_, index) => frameAt(log, index)).filter(Boolean);
-  const broken = frames.filter((frame) => frame.updates !== frame.draws + 1);
-  check('one update per drawn frame', frames.length >= 20 && broken.length === 0,
-    `${frames.length} frames${broken.length ? `, first off: ${JSON.stringify(broken[0])}` : ''}`);
+  const framesOf = (lines, offset) => lines.map((_, index) => frameAt(log, offset + index)).filter(Boolean);
+  const waiting = framesOf(log.lines.slice(0, started), 0);
+  const running = framesOf(log.lines.slice(started), started);
+  const repainted = waiting.filter((frame) => frame.updates !== 1);
+  check('before the clock starts, frames show the first update\'s state again', waiting.length >= 1 && repainted.length === 0,
+    `${waiting.length} frames${repainted.length ? `, first off: ${JSON.stringify(repainted[0])}` : ''}`);
+  const broken = running.filter((frame, index) => index > 0
+    && (frame.updates !== running[index - 1].updates + 1 || frame.draws !== running[index - 1].draws + 1));
+  check('once the clock runs, one update per drawn frame', running.length >= 20 && broken.length === 0,
+    `${running.length} frames${broken.length ? `, first off: ${JSON.stringify(broken[0])}` : ''}`);
   check('the probe page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
-  await page.close();
+}
+
+// A calm start: over several loads, the app's first steps are ordinary frame times, not the
+// browser's uneven first frames taken as one long step.
+async function testCalmStart(browser, base) {
+  const loads = 3;
+  const firstSteps = 3;
+  const summaries = [];
+  let calm = true;
+  for (let load = 0; load < loads; ++load) {
+    const { page, log } = await openProbe(browser, base);
+    const started = log.lines.indexOf('probe: clock started');
+    const last = await framesAfter(log, started, 40);
+    // The frame that starts the clock shows the first update's state once more.
+    const steps = log.lines.slice(started, last + 1).map((_, index) => frameAt(log, started + index))
+      .filter((frame) => frame && frame.updates > 1).map((frame) => frame.step);
+    await page.close();
+    const later = steps.slice(firstSteps);
+    const median = [...later].sort((a, b) => a - b)[later.length >> 1];
+    // A machine busy enough to let ordinary frames come late now and then may do so to the first
+    // ones too: no first step may be longer than both twice the median and the longest later one.
+    const limit = Math.max(2 * median, Math.max(...later));
+    const first = steps.slice(0, firstSteps);
+    calm &&= first.every((step) => step <= limit) && first.every((step) => step > 0);
+    summaries.push(`first ${first.join(', ')} s, median ${median} s, longest later ${Math.max(...later)} s`);
+  }
+  check(`a calm start: over ${loads} loads, the first steps are ordinary frame times`, calm, summaries.join('; '));
+}
+
+// Touches on the page's buttons, by finger: { id, x, y } in CSS pixels.
+// Chromium: real touches through the DevTools protocol, which the browser turns into pointer
+// events itself (with its implicit capture, leave and cancel). Firefox: its WebDriver BiDi touch
+// actions fail here, so the page is sent the pointer events that a touch screen gives, from the
+// page itself; leaving a button is then the pointerleave event that the browser would send.
+async function touchScreen(page, kind) {
+  if (kind === 'chromium') {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const fingers = new Map();
+    const send = (type, touchPoints) => session.send('Input.dispatchTouchEvent', { type, touchPoints });
+    return {
+      async down(...touches) {
+        for (const touch of touches) fingers.set(touch.id, touch);
+        await send('touchStart', [...fingers.values()]);
+      },
+      async move(touch) {
+        fingers.set(touch.id, touch);
+        await send('touchMove', [...fingers.values()]);
+      },
+      async up(...ids) {
+        const lifted = ids.map((id) => fingers.get(id));
+        for (const id of ids) fingers.delete(id);
+        await send('touchEnd', lifted);
+      },
+      async cancel() {
+        fingers.clear();
+        await send('touchCancel', []);
+      },
+    };
+  }
+  const fire = (type, touches) => page.evaluate((eventType, list) => {
+    window.touchTargets ??= new Map();
+    for (const touch of list) {
+      if (eventType === 'pointerdown') window.touchTargets.set(touch.id, document.elementFromPoint(touch.x, touch.y));
+      window.touchTargets.get(touch.id).dispatchEvent(new PointerEvent(eventType, {
+        pointerId: 100 + touch.id, pointerType: 'touch', isPrimary: false, clientX: touch.x, clientY: touch.y,
+        bubbles: eventType !== 'pointerleave', cancelable: true, composed: true,
+      }));
+    }
+  }, type, touches);
+  const fingers = new Map();
+  return {
+    async down(...touches) {
+      for (const touch of touches) fingers.set(touch.id, touch);
+      await fire('pointerdown', touches);
+    },
+    async move(touch) {
+      fingers.set(touch.id, touch);
+      await fire('pointerleave', [touch]);
+    },
+    async up(...ids) {
+      await fire('pointerup', ids.map((id) => fingers.get(id)));
+      for (const id of ids) fingers.delete(id);
+    },
+    async cancel() {
+      await fire('pointercancel', [...fingers.values()]);
+      fingers.clear();
+    },
+  };
+}
+
+// The centre of a button, in CSS pixels.
+const centreOf = (page, id) => page.evaluate((buttonId) => {
+  const box = document.getElementById(buttonId).getBoundingClientRect();
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+}, id);
+
+// Once the page's buttons `ids` show as held.
+const buttonsHeld = (page, ids) => page.waitForFunction((list) => list.every((id) => document.getElementById(id).classList.contains('held')),
+  { timeout: 10000 }, ids);
+
+async function finger(page, id, buttonId) {
+  return { id, ...(await centreOf(page, buttonId)) };
+}
+
+// The same input by keys and by the buttons gives the same motion, bit for bit: the probe's clock
+// advances 16 ms per update from the first key on, so the ships' states after each update can be
+// compared exactly. The app's loop is paused while the keys or buttons go down, so that every
+// press reaches the same frame (a browser may deliver two touches a frame apart).
+const buttonScenarios = [
+  { name: 'thrust', keys: ['ArrowUp'], buttons: ['thrust'] },
+  { name: 'turn right', keys: ['ArrowRight'], buttons: ['turn-right'] },
+  { name: 'turn left while thrusting', keys: ['ArrowLeft', 'ArrowUp'], buttons: ['turn-left', 'thrust'] },
+];
+
+async function testButtonsAsKeys(browser, base, kind, { name, keys, buttons }) {
+  const heldFrames = 6;
+  const methods = {
+    keys: {
+      async press(page) {
+        for (const key of keys) await page.keyboard.down(key);
+      },
+      async release(page) {
+        for (const key of keys) await page.keyboard.up(key);
+      },
+    },
+    touch: {
+      async press(page) {
+        page.touch = await touchScreen(page, kind);
+        await page.touch.down(...(await Promise.all(buttons.map((button, index) => finger(page, index + 1, button)))));
+        await buttonsHeld(page, buttons);
+      },
+      release: (page) => page.touch.up(...buttons.map((_, index) => index + 1)),
+    },
+  };
+  if (buttons.length === 1) {
+    methods.mouse = {
+      async press(page) {
+        const { x, y } = await centreOf(page, buttons[0]);
+        await page.mouse.move(x, y);
+        await page.mouse.down();
+        await buttonsHeld(page, buttons);
+      },
+      release: (page) => page.mouse.up(),
+    };
+  }
+  const codes = keys.map((key) => probeKeyCodes[key]);
+  const motion = {};
+  for (const [method, { press, release }] of Object.entries(methods)) {
+    const { page, log } = await openProbe(browser, base, '?clock=keys');
+    const start = log.lines.length;
+    await page.evaluate(() => Module.pauseMainLoop());
+    await press(page);
+    await page.evaluate(() => Module.resumeMainLoop());
+    await until(log, () => keyEvents(log, start, 'down').length === codes.length, `${method}: the presses`);
+    const lastDown = log.lines.findLastIndex((line) => /^key \d+ down$/.test(line));
+    const firstDown = log.lines.findIndex((line, at) => at >= start && /^key \d+ down$/.test(line));
+    const end = await framesAfter(log, lastDown, heldFrames);
+    const frames = log.lines.slice(firstDown, end + 1).filter((line) => line.startsWith('frame '))
+      .map((line) => line.replace(/^frame \d+ updates \d+ /, ''));
+    const mark = log.lines.length;
+    await release(page);
+    await until(log, () => keyEvents(log, mark, 'up').length === codes.length, `${method}: the releases`);
+    motion[method] = { frames, presses: keyEvents(log, start, 'down'), releases: keyEvents(log, start, 'up') };
+    await page.close();
+  }
+  const reference = motion.keys;
+  for (const method of Object.keys(methods).filter((method) => method !== 'keys')) {
+    const { frames, presses, releases } = motion[method];
+    const same = frames.length === heldFrames && JSON.stringify(frames) === JSON.stringify(reference.frames);
+    check(`${name} by ${method}: the keys ${codes.join(' and ')} pressed and released once each, and the ships move exactly as with the keys`,
+      same && sameCodes(presses, codes) && sameCodes(releases, codes),
+      same ? `${heldFrames} frames alike` : `${frames[0] ?? 'no frame'} against ${reference.frames[0]}; presses ${presses}, releases ${releases}`);
+  }
+}
+
+// Several fingers: each button is held while any finger is on it, and lifting one finger
+// releases only what no other finger holds.
+async function testMultiTouch(browser, base, kind) {
+  const { page, log } = await openProbe(browser, base);
+  const touch = await touchScreen(page, kind);
+  const start = log.lines.length;
+  await touch.down(await finger(page, 1, 'thrust'), await finger(page, 2, 'turn-left'));
+  await touch.down(await finger(page, 3, 'thrust'));
+  await until(log, () => keyEvents(log, start, 'down').length === 2, 'the presses');
+  const steps = [];
+  for (const [lift, expected] of [[2, [356]], [1, [356]], [3, [356, 357]]]) {
+    await touch.up(lift);
+    await framesAfter(log, log.lines.length - 1, 3);
+    steps.push({ lift, expected, released: keyEvents(log, start, 'up') });
+  }
+  check('several fingers hold several buttons; lifting one releases only what no other finger holds',
+    sameCodes(keyEvents(log, start, 'down'), [356, 357]) && steps.every(({ expected, released }) => sameCodes(released, expected)),
+    steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; '));
+}
+
+// A held button lets go when its pointer does, in every way a pointer can go, exactly once.
+const buttonReleaseCases = [
+  { name: 'a touch cancelled by the browser', touch: true, act: ({ touch }) => touch.cancel() },
+  { name: 'a finger sliding off the button', touch: true, act: ({ touch, page }) => centreOf(page, 'thrust').then(({ x, y }) => touch.move({ id: 1, x, y: y - 150 })) },
+  { name: 'the focus lost while a finger holds it', touch: true, act: ({ page }) => loseFocus(page) },
+  { name: 'the tab hidden while a finger holds it', touch: true, act: async ({ page }) => { await setTabHidden(page, true); await sleep(200); await setTabHidden(page, false); } },
+  { name: 'the mouse pointer leaving the button', touch: false, act: ({ page }) => centreOf(page, 'thrust').then(({ x, y }) => page.mouse.move(x, y - 150)) },
+];
+
+async function testButtonRelease(browser, base, kind, { name, touch: byTouch, act }) {
+  const { page, log } = await openProbe(browser, base);
+  const touch = byTouch ? await touchScreen(page, kind) : null;
+  const start = log.lines.length;
+  if (touch) {
+    await touch.down(await finger(page, 1, 'thrust'));
+  } else {
+    const { x, y } = await centreOf(page, 'thrust');
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+  }
+  await log.waitFor(/^key 357 down$/, start);
+  const mark = log.lines.length;
+  await act({ page, touch });
+  await log.waitFor(/^key 357 up$/, mark);
+  await framesAfter(log, log.lines.length - 1, 3);
+  // The pointer then goes up as well: that must not release the key a second time.
+  if (touch) await touch.up(1).catch(() => {});
+  else await page.mouse.up();
+  await framesAfter(log, log.lines.length - 1, 3);
+  check(`${name} releases a held button once`, sameCodes(keyEvents(log, start, 'up'), [357]) && sameCodes(keyEvents(log, start, 'down'), [357]),
+    `pressed ${keyEvents(log, start, 'down').join(' ')}, released ${keyEvents(log, start, 'up').join(' ')}`);
+}
+
+// The page's buttons: real buttons with names, and while one is held no gesture scrolls, zooms,
+// selects text or opens a context menu.
+async function testButtonsOnThePage(browser, base, kind) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  const names = await page.evaluate(() => [...document.querySelectorAll('#controls > *')]
+    .map((element) => `${element.tagName.toLowerCase()}#${element.id} "${element.getAttribute('aria-label')}"`));
+  check('the page has three buttons with accessible names',
+    JSON.stringify(names) === JSON.stringify(['button#turn-left "Turn left"', 'button#thrust "Thrust"', 'button#turn-right "Turn right"']),
+    names.join(', '));
+  const defaults = () => page.evaluate(() => {
+    const prevented = (target, event) => !target.dispatchEvent(event);
+    const thrust = document.getElementById('thrust');
+    const style = getComputedStyle(thrust);
+    return {
+      buttonTouch: style.touchAction,
+      buttonSelect: style.userSelect,
+      pageTouch: getComputedStyle(document.documentElement).touchAction,
+      contextMenu: prevented(document.body, new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+      selectStart: prevented(document.getElementById('help'), new Event('selectstart', { bubbles: true, cancelable: true })),
+      touchMove: prevented(document.body, new Event('touchmove', { bubbles: true, cancelable: true })),
+    };
+  });
+  const touch = await touchScreen(page, kind);
+  await touch.down(await finger(page, 1, 'thrust'));
+  const held = await defaults();
+  await touch.up(1);
+  const free = await defaults();
+  const expectedHeld = { buttonTouch: 'none', buttonSelect: 'none', pageTouch: 'none', contextMenu: true, selectStart: true, touchMove: true };
+  const expectedFree = { ...expectedHeld, pageTouch: 'auto', contextMenu: false, selectStart: false, touchMove: false };
+  check('while a button is held nothing scrolls, zooms, selects text or opens a context menu; after, the page is as before',
+    JSON.stringify(held) === JSON.stringify(expectedHeld) && JSON.stringify(free) === JSON.stringify(expectedFree),
+    `held ${JSON.stringify(held)}, free ${JSON.stringify(free)}`);
+  check('the page logs no errors with its buttons used', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+}
+
+// Escape while the page is still loading ends the demo as it does later: the page says so, and
+// the canvas shows the app's frame, never a plain one of the kit's.
+const earlyEscapeCases = [
+  { name: 'while its program is still loading', holdProgram: true, when: null },
+  { name: 'at its first frame', holdProgram: false, when: /^shipdrift: first frame/ },
+];
+
+async function testEarlyEscape(browser, base, { name, holdProgram, when }) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`, undefined, async (fresh) => {
+    if (!holdProgram) return;
+    // The program's download waits until the test lets it go.
+    await fresh.evaluateOnNewDocument(() => {
+      const fetchNow = window.fetch;
+      const released = new Promise((resolve) => { window.releaseProgram = resolve; });
+      window.fetch = (...request) => released.then(() => fetchNow(...request));
+    });
+  });
+  if (when) await log.waitFor(when);
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  if (holdProgram) await page.evaluate(() => window.releaseProgram());
+  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  const box = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
+    return { x: left + 1, y: top + 1, width: width - 2, height: height - 2 };
+  });
+  const shot = await page.screenshot({ encoding: 'base64', clip: box });
+  const colours = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let white = 0;
+    for (let at = 0; at < pixels.length; at += 4) if (pixels[at] === 255 && pixels[at + 1] === 255 && pixels[at + 2] === 255) ++white;
+    return { white, all: pixels.length / 4 };
+  }, shot);
+  // The app's frame is white but for its ships, lines and readouts.
+  const appFrame = colours.white > 0.9 * colours.all && colours.white < colours.all;
+  check(`Escape ${name}: the demo ends, the page says so, and the canvas shows the app's frame`,
+    /The demo has ended/.test(help) && appFrame && log.errors.length === 0,
+    `${help.trim()}; ${colours.white} of ${colours.all} pixels white${log.errors.length ? `; ${log.errors[0]}` : ''}`);
 }
 
 // A browser without WebGL: one line that names the program and says what to do, nothing else.
@@ -313,37 +718,34 @@ async function testNoWebGL(browser, base) {
 
 async function testPage(browser, base) {
   const site = path.join(buildWeb, 'site');
-  const weight = ['index.html', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+  const weight = ['index.html', 'controls.js', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
   check(`page weight at most ${pageWeightLimit / 1024} KB (html + js + wasm)`, weight <= pageWeightLimit, `${weight} bytes`);
 
   const { page, log } = await openPage(browser, `${base}/site/index.html`);
   const first = log.lines[await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/)];
   console.log(`      ${first}`);
-  const canvasSize = () => page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    return `${canvas.width}x${canvas.height}`;
-  });
-  const startSize = await canvasSize();
-  await page.setViewport({ width: 800, height: 500 });
-  await sleep(300);
-  const smallSize = await canvasSize();
-  await page.setViewport({ width: 1100, height: 850 });
-  await sleep(300);
-  const restoredSize = await canvasSize();
-  check('the canvas is 1024x768 and follows a smaller page', startSize === '1024x768' && smallSize === '800x500' && restoredSize === '1024x768',
-    `${startSize}, ${smallSize} in an 800x500 page, then ${restoredSize}`);
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
+  check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+    [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
 
-  await page.keyboard.down('ArrowUp');
-  await sleep(400);
-  await page.keyboard.up('ArrowUp');
-  if (process.env.WEB_SCREENSHOT) await page.screenshot({ path: process.env.WEB_SCREENSHOT });
+// ---------------------------------------------------------------------------------------------
+// The page at any screen size: the whole frame in view, scaled with its aspect kept
+// ---------------------------------------------------------------------------------------------
 
-  // On a screen of two device pixels per CSS pixel, the readouts (black, blue and red on white)
-  // must stay pure colours: a smoothing enlargement would add shades in between.
-  await page.setViewport({ width: 1100, height: 850, deviceScaleFactor: 2 });
-  await sleep(500);
-  const shot = await page.screenshot({ encoding: 'base64', clip: { x: 0, y: 40, width: 1000, height: 140 } });
-  const shades = await page.evaluate(async (data) => {
+// Lets the page lay itself out again after a change of viewport.
+const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+// Of the screenshot of `clip` (CSS pixels): the pixels that are not white, and of them those of a
+// colour between the pure ones (black, blue, red: every channel 0 or 255).
+async function shadesIn(page, clip) {
+  const shot = await page.screenshot({ encoding: 'base64', clip, captureBeyondViewport: false });
+  return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
     await image.decode();
@@ -357,21 +759,152 @@ async function testPage(browser, base) {
     let ink = 0;
     for (let at = 0; at < pixels.length; at += 4) {
       const channels = [pixels[at], pixels[at + 1], pixels[at + 2]];
+      if (channels.every((value) => value === 255)) continue;
+      ++ink;
       if (!channels.every((value) => value === 0 || value === 255)) ++between;
-      else if (channels.some((value) => value === 0)) ++ink;
     }
-    return { width: image.width, between, ink };
+    return { between, ink };
   }, shot);
-  check('crisp on a 2x screen: the canvas is enlarged without smoothing', shades.width === 2000 && shades.ink > 1000 && shades.between === 0,
-    `${shades.between} in-between shades among ${shades.ink} ink pixels`);
-  await page.setViewport({ width: 1100, height: 850 });
-  const mark = log.lines.length;
-  await page.keyboard.press('Escape');
-  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
-  const help = await page.evaluate(() => document.getElementById('help').textContent);
-  check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
-  check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+}
+
+const screens = [
+  { name: 'a small desktop window', width: 800, height: 600, deviceScaleFactor: 1, landscapeHint: false },
+  { name: 'a small window on a 2x screen', width: 800, height: 600, deviceScaleFactor: 2, landscapeHint: false },
+  { name: 'a large window on a 2x screen', width: 1100, height: 850, deviceScaleFactor: 2, landscapeHint: false },
+  { name: 'a phone upright', width: 390, height: 844, deviceScaleFactor: 3, landscapeHint: true },
+  { name: 'a phone on its side', width: 844, height: 390, deviceScaleFactor: 3, landscapeHint: false },
+];
+
+async function testPageFits(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  const canvasWidths = {};
+  for (const screen of screens) {
+    await page.setViewport(screen);
+    await nextPaint(page);
+    const layout = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
+        return { left, top, right, bottom, width, height };
+      };
+      const root = document.documentElement;
+      const canvas = document.getElementById('canvas');
+      return {
+        view: { width: root.clientWidth, height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight },
+        innerWidth: window.innerWidth,
+        ratio: window.devicePixelRatio,
+        buffer: `${canvas.width}x${canvas.height}`,
+        canvas: box(canvas),
+        parts: Object.fromEntries(['turn-left', 'thrust', 'turn-right', 'help'].map((id) => [id, box(document.getElementById(id))])),
+        hintShown: document.getElementById('landscape').getClientRects().length > 0,
+        hint: box(document.getElementById('landscape')),
+      };
+    });
+    const { view, canvas } = layout;
+    const problems = [];
+    if (layout.innerWidth !== screen.width || layout.ratio !== screen.deviceScaleFactor) {
+      problems.push(`the browser gave ${layout.innerWidth} CSS pixels at ratio ${layout.ratio}`);
+    }
+    if (layout.buffer !== '1024x768') problems.push(`the app draws ${layout.buffer}`);
+    if (view.scrollWidth > view.width || view.scrollHeight > view.height) {
+      problems.push(`scrolls: ${view.scrollWidth}x${view.scrollHeight} in ${view.width}x${view.height}`);
+    }
+    const boxes = { canvas, ...layout.parts, ...(layout.hintShown ? { landscape: layout.hint } : {}) };
+    for (const [name, box] of Object.entries(boxes)) {
+      const inside = box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0
+        && box.right <= view.width + 0.01 && box.bottom <= view.height + 0.01;
+      if (!inside) problems.push(`${name} at (${box.left}, ${box.top})-(${box.right}, ${box.bottom})`);
+    }
+    if (Math.abs(canvas.width / canvas.height - 4 / 3) > 0.01) problems.push(`canvas ${canvas.width}x${canvas.height}, not 4:3`);
+    // As large as the window allows, give or take the panel and a whole-pixel scale.
+    const largest = Math.min(view.width, (view.height * 4) / 3);
+    if (canvas.width < 0.75 * largest) problems.push(`canvas ${canvas.width} wide where ${largest} would fit`);
+    if (layout.hintShown !== screen.landscapeHint) problems.push(`the landscape hint is ${layout.hintShown ? '' : 'not '}shown`);
+    canvasWidths[screen.name] = canvas.width;
+
+    // Enlarged, the readouts (black, blue and red on white) stay pure colours: smoothing would add
+    // shades in between. Shrunk, they are smoothed, which keeps a trace of every glyph's stroke
+    // where an unsmoothed shrink drops whole rows and columns.
+    const devicePixels = (canvas.width * screen.deviceScaleFactor) / 1024;
+    const scale = canvas.width / 1024;
+    const readouts = { x: canvas.left + 1, y: canvas.top + 40 * scale, width: canvas.width - 2, height: 140 * scale };
+    const shades = await shadesIn(page, readouts);
+    // Layout rounds CSS sizes to 1/64 pixel.
+    const enlarged = devicePixels > 0.999;
+    if (shades.ink < 300) problems.push(`only ${shades.ink} ink pixels in the readouts`);
+    if (enlarged ? shades.between > 0 : shades.between === 0) {
+      problems.push(`${shades.between} in-between shades at ${devicePixels.toFixed(2)} device pixels per canvas pixel`);
+    }
+    check(`the page fits ${screen.name} (${screen.width}x${screen.height} at ${screen.deviceScaleFactor}x): whole frame, controls and help in view, `
+      + `4:3, no scrolling, ${enlarged ? 'enlarged without smoothing' : 'shrunk with smoothing'}`,
+      problems.length === 0, problems.length ? problems.join('; ') : `canvas ${canvas.width.toFixed(1)}x${canvas.height.toFixed(1)}`);
+  }
+  check('a phone shows the demo larger on its side, as the page tells it',
+    canvasWidths['a phone on its side'] > 1.2 * canvasWidths['a phone upright'],
+    `${canvasWidths['a phone on its side']} against ${canvasWidths['a phone upright']} CSS pixels wide`);
+  check('the page logs no errors or warnings at any size', log.errors.length + log.warnings.length === 0,
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The explanation page, made from docs/physics.md and the README's "What you are seeing"
+// ---------------------------------------------------------------------------------------------
+
+function markdownHeadings(text) {
+  return [...text.matchAll(/^#+ (.+)$/gm)].map((match) => match[1].replace(/[*`]/g, '').trim());
+}
+
+async function testExplanationPage(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`);
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  const hrefsOf = () => page.evaluate(() => [...document.links].map((link) => link.href));
+  const demoLinks = await hrefsOf();
+  const link = await page.$('#help a[href="explanation.html"]');
+  check('the page links to the explanation', link !== null, demoLinks.join(', '));
+  if (!link) return;
+  const [response] = await Promise.all([page.waitForNavigation(), link.click()]);
+  check('the explanation is served as UTF-8 HTML', response.status() === 200 && response.headers()['content-type'] === 'text/html; charset=utf-8',
+    `${response.status()} ${response.headers()['content-type']}`);
+
+  const physics = fs.readFileSync(new URL('../../docs/physics.md', import.meta.url), 'utf8');
+  const shown = await page.evaluate(() => ({
+    headings: [...document.querySelectorAll('h2, h3')].map((heading) => heading.textContent.replace(/\s+/g, ' ').trim()),
+    tables: [...document.querySelectorAll('table')].map((table) => ({
+      headers: table.querySelectorAll('thead th').length, rows: table.querySelectorAll('tbody tr').length,
+    })),
+    images: [...document.images].map((image) => ({ src: image.getAttribute('src'), width: image.complete ? image.naturalWidth : 0 })),
+    text: document.body.innerText,
+    charset: document.characterSet,
+    brokenAnchors: [...document.querySelectorAll('a[href^="#"]')].map((link) => link.getAttribute('href'))
+      .filter((href) => !document.getElementById(decodeURIComponent(href.slice(1)))),
+  }));
+  // First the README's section on what the screen shows (web/CMakeLists.txt names it), then
+  // docs/physics.md.
+  const readme = fs.readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+  const readmeSections = [...readme.matchAll(/^## (.+)$/gm)].map((match) => match[1].trim());
+  const [fromReadme, ...fromPhysics] = shown.headings;
+  const physicsHeadings = markdownHeadings(physics);
+  check('the explanation has a section of the README, then every heading of docs/physics.md, in order',
+    readmeSections.includes(fromReadme) && JSON.stringify(fromPhysics) === JSON.stringify(physicsHeadings), shown.headings.join(' / '));
+  const sourceTables = physics.match(/^\|[-| :]+\|$/gm)?.length ?? 0;
+  check('the explanation has every table of docs/physics.md, each with its header and rows',
+    sourceTables > 0 && shown.tables.length === sourceTables && shown.tables.every((table) => table.headers >= 3 && table.rows >= 3),
+    `${shown.tables.length} tables on the page, ${sourceTables} in the source`);
+  check('the explanation\'s drift plot loads', shown.images.length > 0 && shown.images.every((image) => image.width > 0),
+    shown.images.map((image) => `${image.src} ${image.width} px wide`).join(', '));
+  const signs = ['—', '×', '−', '≈', '√'];
+  const missing = signs.filter((sign) => !shown.text.includes(sign));
+  const garbled = /â€|Ã|Â/.test(shown.text);
+  check('the explanation reads in UTF-8: —, ×, −, ≈ and √ come out right', shown.charset === 'UTF-8' && missing.length === 0 && !garbled,
+    `${shown.charset}${missing.length ? `, missing ${missing.join(' ')}` : ''}${garbled ? ', garbled text' : ''}`);
+  const explanationLinks = await hrefsOf();
+  const toMarkdown = [...demoLinks, ...explanationLinks].filter((href) => /\.(md|txt)(#.*)?$/i.test(href));
+  check('no raw Markdown: none in the explanation\'s text, no link to a Markdown or text file, links within the page land, and one goes back to the demo',
+    !/\*\*|^#|\|---/m.test(shown.text) && toMarkdown.length === 0 && shown.brokenAnchors.length === 0
+      && explanationLinks.includes(`${base}/site/index.html`),
+    [...toMarkdown, ...shown.brokenAnchors].join(', '));
+  check('the explanation loads with no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
   await page.close();
 }
 
@@ -455,31 +988,107 @@ async function measure(browser, base) {
     + `${median.toFixed(2)} (range ${ratios[0].toFixed(2)}-${ratios[ratios.length - 1].toFixed(2)})`);
 }
 
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-chromium-'));
+// ---------------------------------------------------------------------------------------------
+// The page's pictures in the docs: on a desktop and on a phone, a moment after a burst of thrust
+// ---------------------------------------------------------------------------------------------
+
+const pictures = [
+  { file: 'web-screenshot.png', viewport: { width: 1040, height: 880, deviceScaleFactor: 1 } },
+  { file: 'web-phone.png', viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
+  { file: 'web-phone-landscape.png', viewport: { width: 844, height: 390, deviceScaleFactor: 2 } },
+];
+
+async function takePictures(browser, base, folder) {
+  for (const { file, viewport } of pictures) {
+    const { page, log } = await openPage(browser, `${base}/site/index.html`, viewport);
+    await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+    await page.keyboard.down('ArrowUp');
+    await sleep(400);
+    await page.keyboard.up('ArrowUp');
+    await sleep(300);
+    await page.screenshot({ path: path.join(folder, file) });
+    console.log(`${path.join(folder, file)}: ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
+    await page.close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run: every browser test in Chromium and in Firefox, each on its own
+// ---------------------------------------------------------------------------------------------
+
+// Each entry opens its own pages and has its own time limit, so that one that fails or hangs
+// reports itself and every other still runs.
+const browserTests = [
+  ['the canvas against the native frames', ({ browser, base }) => testCanvasAgainstNative(browser, base)],
+  ['arrow keys', ({ browser, base }) => testArrowKeys(browser, base)],
+  ...focusLossCases.map((lossCase) => [lossCase.name, ({ browser, base }) => testFocusLoss(browser, base, lossCase)]),
+  ['hidden tab', ({ browser, base }) => testHiddenTab(browser, base)],
+  ['a flood of presses', ({ browser, base }) => testPressFlood(browser, base)],
+  ['frame cycle and Escape', ({ browser, base }) => testFrameCycleAndEscape(browser, base)],
+  ['calm start', ({ browser, base }) => testCalmStart(browser, base)],
+  ...buttonScenarios.map((scenario) => [`buttons as keys: ${scenario.name}`,
+    ({ browser, base, kind }) => testButtonsAsKeys(browser, base, kind, scenario)]),
+  ['multi-touch', ({ browser, base, kind }) => testMultiTouch(browser, base, kind)],
+  ...buttonReleaseCases.map((releaseCase) => [`button released: ${releaseCase.name}`,
+    ({ browser, base, kind }) => testButtonRelease(browser, base, kind, releaseCase)]),
+  ['the page\'s buttons', ({ browser, base, kind }) => testButtonsOnThePage(browser, base, kind)],
+  ...earlyEscapeCases.map((escapeCase) => [`Escape ${escapeCase.name}`, ({ browser, base }) => testEarlyEscape(browser, base, escapeCase)]),
+  ['without WebGL', ({ browser, base }) => testNoWebGL(browser, base)],
+  ['the page', ({ browser, base }) => testPage(browser, base)],
+  ['the page fits', ({ browser, base }) => testPageFits(browser, base)],
+  ['the explanation page', ({ browser, base }) => testExplanationPage(browser, base)],
+];
+const testLimitSeconds = 120;
+// WEB_ONLY=pattern runs only the browser tests whose "browser: name" matches it.
+const only = process.env.WEB_ONLY ? new RegExp(process.env.WEB_ONLY) : null;
+
+async function runBrowserTest(context, [name, run]) {
+  const before = new Set(await context.browser.pages());
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`not finished within ${testLimitSeconds} s`)), testLimitSeconds * 1000);
+  });
+  try {
+    await Promise.race([run(context), limit]);
+  } catch (error) {
+    check(name, false, String(error.message).split('\n')[0]);
+  } finally {
+    clearTimeout(timer);
+    for (const page of await context.browser.pages()) if (!before.has(page)) await page.close().catch(() => {});
+  }
+}
+
 const { server, base } = await startServer(buildWeb);
 started.server = server;
-const browser = await launchBrowser(userDataDir);
-started.browser = browser;
-try {
-  if (measuring) {
-    await measure(browser, base);
-  } else {
-    for (const test of [testCanvasAgainstNative, testKeysAndFrameCycle, testNoWebGL, testPage]) {
-      try {
-        await test(browser, base);
-      } catch (error) {
-        check(test.name, false, error.message);
+const browserKinds = measuring || picturing ? ['chromium'] : ['chromium', 'firefox'];
+for (const kind of browserKinds) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `shipdrift-${kind}-`));
+  let browser = null;
+  try {
+    browser = await launchBrowser(kind, userDataDir);
+    started.browser = browser;
+    if (measuring) {
+      await measure(browser, base);
+    } else if (picturing) {
+      await takePictures(browser, base, nativeBuild);
+    } else {
+      checkPrefix = `${kind}: `;
+      for (const test of browserTests) {
+        if (!only || only.test(`${kind}: ${test[0]}`)) await runBrowserTest({ browser, base, kind }, test);
       }
     }
-    testUnderNode();
+  } catch (error) {
+    check('the browser starts', false, String(error.message).split('\n')[0]);
+  } finally {
+    await browser?.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+    checkPrefix = '';
   }
-} finally {
-  await browser.close();
-  server.kill();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
-  clearTimeout(watchdog);
 }
-if (!measuring) {
+server.kill();
+if (!measuring && !picturing) testUnderNode();
+clearTimeout(watchdog);
+if (!measuring && !picturing) {
   const failed = results.filter((ok) => !ok).length;
   console.log(`web: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

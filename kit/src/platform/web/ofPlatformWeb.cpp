@@ -13,8 +13,17 @@
 //     hiding the tab releases every held key. The app's clock is paused with the loop: a browser
 //     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
 //     (a step of more than 0.2 s already makes the RK4 ship unstable).
+//   - The window keeps the size the app asked for, so the app always lays out the frame it was
+//     written for; the page scales the canvas on screen to fit the browser window.
 //   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
 //     nothing.
+//   - A page's first frames come at an uneven pace while the browser sets up its drawing (a gap of
+//     a fifth of a second after the first few is common), and the app would take such a gap as one
+//     long step. So the app's clock is held from the start of the loop until the frames come at a
+//     steady pace; until then each frame shows the app's first state again, with no update. The
+//     first steps are then ordinary frame times, as after the desktop's warm-up frame.
+//   - The page's own controls (on-screen buttons) hand key events to the same queue as the
+//     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
 
 #include "ofKit.h"
 #include "ofPlatform.h"
@@ -37,16 +46,47 @@ struct KeyEvent {
     bool pressed;
 };
 
+// Watches the times at which the loop's iterations start, until the last few intervals agree.
+struct FramePace {
+    static constexpr std::size_t window = 5;
+    // A pace slower than this (20 frames per second) is not waited for: the page is busy and the
+    // app starts after the longest wait below.
+    static constexpr double slowestSteadyInterval = 50.0;
+    static constexpr double longestWait = 2000.0;
+    std::array<double, window> intervals{};
+    std::size_t count = 0;
+    double firstIteration = -1.0;
+    double lastIteration = -1.0;
+
+    void restart() { *this = FramePace{}; }
+
+    // Takes the start of one more iteration (`now`, in milliseconds since the page was opened) and
+    // says whether the pace is steady now, or the longest wait is over.
+    bool steadyAt(double now) {
+        if (firstIteration < 0.0) firstIteration = now;
+        if (lastIteration >= 0.0) intervals[count++ % window] = now - lastIteration;
+        lastIteration = now;
+        if (now - firstIteration >= longestWait) return true;
+        if (count < window) return false;
+        std::array<double, window> sorted = intervals;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[window / 2];
+        return median <= slowestSteadyInterval && sorted.front() >= median / 2.0 && sorted.back() <= median * 1.5;
+    }
+};
+
 struct WebWindow {
-    int requestedWidth = 0;
-    int requestedHeight = 0;
     bool redisplayRequested = false;
     bool firstFrameShown = false;
     bool ended = false;
+    bool clockRunning = false;
+    FramePace pace;
     // Key events that arrived since the last iteration.
     static constexpr std::size_t pressSlots = 48;
     std::array<KeyEvent, 64> pendingKeys{};
     std::size_t pendingKeyCount = 0;
+    // Keys whose press is queued or delivered and whose release is not, by kit code.
+    std::array<bool, 512> down{};
 };
 
 WebWindow window;
@@ -83,22 +123,33 @@ int kitKey(const EmscriptenKeyboardEvent& event) {
     return specialKey(name);
 }
 
+void queueKey(int key, bool pressed) {
+    if (key < 0 || key >= static_cast<int>(window.down.size())) return;
+    // A release of a key that is not down is dropped: its press went to another window, or a
+    // focus loss has released it already, and the app would see a stray release.
+    bool& down = window.down[static_cast<std::size_t>(key)];
+    if (!pressed && !down) return;
+    // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
+    // dropping presses never leaves a key held.
+    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
+    if (window.pendingKeyCount == room) return;
+    window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    down = pressed;
+}
+
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's.
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
-    // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
-    // dropping presses never leaves a key held.
-    const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
-    if (window.pendingKeyCount < room) window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
     // Handled keys do not also scroll the page or move the focus.
     return EM_TRUE;
 }
 
 void releaseHeldKeys() {
     window.pendingKeyCount = 0;
+    window.down.fill(false);
     ofkit::frame::focusLost();
 }
 
@@ -114,29 +165,13 @@ EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEve
         emscripten_pause_main_loop();
         ofkit::clock::pause();
     } else {
-        ofkit::clock::resume();
+        // Before the app's clock has started, the pace is measured afresh after the pause.
+        if (window.clockRunning)
+            ofkit::clock::resume();
+        else
+            window.pace.restart();
         emscripten_resume_main_loop();
     }
-    return EM_FALSE;
-}
-
-// The canvas keeps the size the app asked for while the page has room for it, and shrinks with a
-// smaller page so that all of it stays in view.
-void fitCanvasToPage(int pageWidth, int pageHeight) {
-    const int width = std::clamp(pageWidth, 1, window.requestedWidth);
-    const int height = std::clamp(pageHeight, 1, window.requestedHeight);
-    int currentWidth = 0;
-    int currentHeight = 0;
-    emscripten_get_canvas_element_size(canvas, &currentWidth, &currentHeight);
-    if (width == currentWidth && height == currentHeight) return;
-    emscripten_set_canvas_element_size(canvas, width, height);
-    emscripten_set_element_css_size(canvas, width, height);
-    ofkit::frame::reshape(width, height);
-    window.redisplayRequested = true;
-}
-
-EM_BOOL pageResized(int /*eventType*/, const EmscriptenUiEvent* event, void* /*userData*/) {
-    fitCanvasToPage(event->windowInnerWidth, event->windowInnerHeight);
     return EM_FALSE;
 }
 
@@ -169,10 +204,26 @@ void displayIfRequested() {
     ofkit::frame::loopEnded();
 }
 
+// Starts the app's clock once the frames come at a steady pace. The frame that finds the pace
+// steady shows the first state once more, so that the first update spans one whole frame.
+void updateOnceClockRuns() {
+    if (window.clockRunning) {
+        if (ofkit::frame::idle()) window.redisplayRequested = true;
+        return;
+    }
+    window.redisplayRequested = true;
+    if (!window.pace.steadyAt(emscripten_get_now())) return;
+    window.clockRunning = true;
+    ofkit::clock::resume();
+    EM_ASM({
+        if (Module['onClockStarted']) Module['onClockStarted']();
+    });
+}
+
 void iterate() {
     handlePendingEvents();
     if (!ofkit::frame::running()) endDemo();
-    if (ofkit::frame::idle()) window.redisplayRequested = true;
+    updateOnceClockRuns();
     displayIfRequested();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
@@ -204,23 +255,23 @@ void openWindow(int width, int height, int /*mode*/) {
     }
     emscripten_webgl_make_context_current(context);
 
-    window.requestedWidth = width;
-    window.requestedHeight = height;
-    // From no size, so that the first fit sets the canvas's size and its CSS size whatever the
-    // page's markup gave it.
-    emscripten_set_canvas_element_size(canvas, 0, 0);
-    fitCanvasToPage(EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; }));
+    // The drawing buffer is the window the app asked for, whatever the size of the page.
+    emscripten_set_canvas_element_size(canvas, width, height);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, pageResized);
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
 
 void runLoop() {
+    // The app's clock stands still until the frames come at a steady pace (updateOnceClockRuns).
+    // Its first frame is drawn at once, so that the page never shows a frame of the kit's own,
+    // even when Escape ends the demo before the loop has run.
+    ofkit::clock::pause();
+    ofkit::frame::display();
     // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
     // unwinds main() back to the browser and never returns.
     emscripten_set_main_loop(iterate, 0, EM_TRUE);
@@ -238,3 +289,7 @@ void swapBuffers() {}
 void setSwapInterval(int /*interval*/) {}
 
 }  // namespace ofkit::platform
+
+// The page's own controls press and release keys through here, with the kit's key codes; the
+// events join the keyboard's in one queue.
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }

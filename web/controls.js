@@ -1,0 +1,120 @@
+// The page's on-screen controls: hold-to-act buttons for turn left, thrust and turn right, for
+// touch, pen and mouse alike. A held button is a held key to the demo: the buttons hand the
+// kit the arrow keys' own codes, through the same queue as the keyboard.
+//
+// Each button is held while at least one pointer is down on it, so that several fingers can
+// hold several buttons at once (turn while thrusting). A pointer lets go of a button when it
+// goes up, when the browser cancels it (a system gesture), or when it leaves the button.
+// When the page loses the focus or the tab is hidden, the kit itself releases every held key;
+// the buttons then only forget their pointers, so that no key is released twice.
+//
+// Also: an Escape pressed while the demo is still loading is handed to it as soon as it runs,
+// so that it ends the demo as it would a moment later.
+(function () {
+  'use strict';
+  var escapeCode = 27;
+  var controls = [
+    { id: 'turn-left', key: 356 },
+    { id: 'thrust', key: 357 },
+    { id: 'turn-right', key: 358 },
+  ];
+  var running = false;
+  var escapeWhileLoading = false;
+
+  function sendKey(key, pressed) {
+    if (running) Module._ofkitWebKey(key, pressed ? 1 : 0);
+  }
+
+  function anyHeld() {
+    return controls.some(function (control) { return control.pointers.size > 0; });
+  }
+
+  // No gesture that starts on a button scrolls or zooms, and its text is never selected or
+  // offered for copying. Set here rather than in the page's style, which is about layout.
+  function holdOnly(style) {
+    style.touchAction = 'none';
+    style.userSelect = 'none';
+    style.webkitUserSelect = 'none';
+    style.webkitTouchCallout = 'none';
+  }
+
+  // While a button is held, a second finger elsewhere neither scrolls nor zooms the page, and
+  // nothing selects text or opens a context menu.
+  function holding() {
+    var root = document.documentElement;
+    if (anyHeld()) {
+      holdOnly(root.style);
+    } else {
+      ['touchAction', 'userSelect', 'webkitUserSelect', 'webkitTouchCallout'].forEach(function (name) {
+        root.style[name] = '';
+      });
+    }
+  }
+
+  function press(control, event) {
+    event.preventDefault();  // no focus, text selection or emulated mouse events
+    if (event.pointerType === 'mouse' && event.button !== 0) return;  // only the main button acts
+    // A touch captures its pointer to the button it started on; without the capture the
+    // pointer's leaving the button is reported.
+    if (control.button.hasPointerCapture(event.pointerId)) control.button.releasePointerCapture(event.pointerId);
+    if (control.pointers.has(event.pointerId)) return;
+    control.pointers.add(event.pointerId);
+    if (control.pointers.size === 1) {
+      control.button.classList.add('held');
+      sendKey(control.key, true);
+    }
+    holding();
+  }
+
+  function release(control, event) {
+    if (!control.pointers.delete(event.pointerId)) return;
+    if (control.pointers.size === 0) {
+      control.button.classList.remove('held');
+      sendKey(control.key, false);
+    }
+    holding();
+  }
+
+  // The kit has released the keys already: only the buttons' own record is cleared.
+  function forgetPointers() {
+    controls.forEach(function (control) {
+      control.pointers.clear();
+      control.button.classList.remove('held');
+    });
+    holding();
+  }
+
+  controls.forEach(function (control) {
+    control.button = document.getElementById(control.id);
+    control.pointers = new Set();
+    holdOnly(control.button.style);
+    control.button.addEventListener('pointerdown', function (event) { press(control, event); });
+    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
+      control.button.addEventListener(type, function (event) { release(control, event); });
+    });
+    control.button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  });
+
+  ['touchmove', 'selectstart', 'contextmenu'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      if (anyHeld()) event.preventDefault();
+    }, { passive: false });
+  });
+  window.addEventListener('blur', forgetPointers);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) forgetPointers();
+  });
+
+  function escapeBeforeRunning(event) {
+    if (event.key === 'Escape') escapeWhileLoading = true;
+  }
+  window.addEventListener('keydown', escapeBeforeRunning);
+
+  var runtimeInitialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    if (runtimeInitialized) runtimeInitialized();
+    running = true;
+    window.removeEventListener('keydown', escapeBeforeRunning);
+    if (escapeWhileLoading) sendKey(escapeCode, true);
+  };
+}());
