@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh -DSHIPDRIFT_TESTS=ON
 # The Linux build the Windows one is compared with (scripts/test.sh has just built it).
-if [[ ! -x build/tests/frame-dump || ! -x build/tests/SteeringEndToEndTest ]]; then
+if [[ ! -x build/tests/frame-dump || ! -x build/tests/steering-end-to-end-test ]]; then
   bash scripts/build.sh -DSHIPDRIFT_TESTS=ON
 fi
 

@@ -1,6 +1,6 @@
+#include "ManualClock.h"
 #include "ofKit.h"
 #include "support/FloatBits.h"
-#include "support/ManualClock.h"
 
 // Before Xlib, whose macros None and Bool would break googletest's declarations.
 #include <gtest/gtest.h>
