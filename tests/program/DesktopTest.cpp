@@ -3,6 +3,7 @@
 // does within minutes: hold a key and move the focus elsewhere, minimise the window, leave it
 // minimised for a while.
 
+#include "support/ChildProcess.h"
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
@@ -11,9 +12,6 @@
 // After GoogleTest: Xlib defines macros such as None that its headers use as names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,9 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -35,31 +30,6 @@ using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
 
-pid_t spawn(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
-}
-
-void stop(pid_t& pid) {
-    if (pid == 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = 0;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-        pclose(pipe);
-    }
-    return text;
-}
-
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
@@ -67,7 +37,8 @@ void xdotool(const std::string& arguments) {
 // The first viewable window of that instance name, once one appears.
 unsigned long findWindow(const std::string& instance) {
     for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-        const std::string found = output("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
+        const std::string found =
+            commandOutput("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
         if (!found.empty()) return std::stoul(found);
     }
     return 0;
@@ -97,20 +68,20 @@ protected:
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        other = spawn({"xmessage", "-name", "otherwindow", "another window"});
-        ASSERT_NE(other, 0);
+        other = ChildProcess({"xmessage", "-name", "otherwindow", "another window"});
+        ASSERT_TRUE(other.running());
         otherWindow = findWindow("otherwindow");
         ASSERT_NE(otherWindow, 0u) << "xmessage's window did not appear";
-        program = spawn({SHIPDRIFT_PROGRAM});
-        ASSERT_NE(program, 0);
+        program = ChildProcess({SHIPDRIFT_PROGRAM});
+        ASSERT_TRUE(program.running());
         window = findWindow("shipdrift");
         ASSERT_NE(window, 0u) << "the program's window did not appear";
         activate(window);
     }
 
     void TearDown() override {
-        stop(program);
-        stop(other);
+        program.kill();
+        other.kill();
         if (display) XCloseDisplay(display);
     }
 
@@ -162,8 +133,8 @@ protected:
     }
 
     Display* display = nullptr;
-    pid_t program = 0;
-    pid_t other = 0;
+    ChildProcess program;
+    ChildProcess other;
     unsigned long window = 0;
     unsigned long otherWindow = 0;
 };
@@ -222,10 +193,10 @@ TEST_F(DesktopTest, AMinimisedWindowCostsLittleAndTimePassesInShortSteps) {
     xdotool("windowminimize --sync " + std::to_string(window));
     std::this_thread::sleep_for(500ms);
 
-    const auto processorBefore = processorTime(program);
+    const auto processorBefore = processorTime(program.pid());
     const auto wallBefore = Clock::now();
     std::this_thread::sleep_for(3s);
-    const double share = static_cast<double>((processorTime(program) - processorBefore).count()) /
+    const double share = static_cast<double>((processorTime(program.pid()) - processorBefore).count()) /
                          static_cast<double>(std::chrono::nanoseconds(Clock::now() - wallBefore).count());
     EXPECT_LE(share, 0.05) << "processor time while minimised, in cores";
     RecordProperty("minimised_core_share", std::to_string(share));
