@@ -59,23 +59,23 @@ int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
     const bool extended = (flags & (1 << 24)) != 0;
     if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return static_cast<int>(virtualKey - VK_F1) + 1;
     switch (virtualKey) {
-    case VK_LEFT: return 100;
-    case VK_UP: return 101;
-    case VK_RIGHT: return 102;
-    case VK_DOWN: return 103;
-    case VK_PRIOR: return 104;
-    case VK_NEXT: return 105;
-    case VK_HOME: return 106;
-    case VK_END: return 107;
-    case VK_INSERT: return 108;
-    case VK_NUMLOCK: return 109;
-    case VK_SHIFT: {
-        const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
-        return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? 113 : 112;
-    }
-    case VK_CONTROL: return extended ? 115 : 114;
-    case VK_MENU: return extended ? 117 : 116;
-    default: return -1;
+        case VK_LEFT: return 100;
+        case VK_UP: return 101;
+        case VK_RIGHT: return 102;
+        case VK_DOWN: return 103;
+        case VK_PRIOR: return 104;
+        case VK_NEXT: return 105;
+        case VK_HOME: return 106;
+        case VK_END: return 107;
+        case VK_INSERT: return 108;
+        case VK_NUMLOCK: return 109;
+        case VK_SHIFT: {
+            const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
+            return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? 113 : 112;
+        }
+        case VK_CONTROL: return extended ? 115 : 114;
+        case VK_MENU: return extended ? 117 : 116;
+        default: return -1;
     }
 }
 
@@ -125,51 +125,51 @@ void mouseButton(int button, bool pressed, LPARAM position) {
 
 LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-    case WM_DESTROY:
-        if (!ofkit::frame::exiting()) ofkit::frame::closeRequested();
-        return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED)
+        case WM_CLOSE:
+        case WM_DESTROY:
+            if (!ofkit::frame::exiting()) ofkit::frame::closeRequested();
+            return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED)
+                focusLost();
+            else
+                ofkit::frame::reshape(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT:
+            ValidateRect(handle, nullptr);
+            window.redisplayRequested = true;
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // every frame clears the whole window itself
+        case WM_KILLFOCUS:
             focusLost();
-        else
-            ofkit::frame::reshape(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        ValidateRect(handle, nullptr);
-        window.redisplayRequested = true;
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // every frame clears the whole window itself
-    case WM_KILLFOCUS:
-        focusLost();
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        // Alt+F4 stays the system's close; no other key reaches the system menu, which would
-        // hold the loop in its own modal loop.
-        if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
-        keyDown(wParam, lParam);
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        keyUp(wParam, lParam);
-        return 0;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        characterTyped(wParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        ofkit::frame::mouseMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                 (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) != 0);
-        return 0;
-    case WM_LBUTTONDOWN: mouseButton(0, true, lParam); return 0;
-    case WM_LBUTTONUP: mouseButton(0, false, lParam); return 0;
-    case WM_MBUTTONDOWN: mouseButton(1, true, lParam); return 0;
-    case WM_MBUTTONUP: mouseButton(1, false, lParam); return 0;
-    case WM_RBUTTONDOWN: mouseButton(2, true, lParam); return 0;
-    case WM_RBUTTONUP: mouseButton(2, false, lParam); return 0;
-    default: break;
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // Alt+F4 stays the system's close; no other key reaches the system menu, which would
+            // hold the loop in its own modal loop.
+            if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
+            keyDown(wParam, lParam);
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            keyUp(wParam, lParam);
+            return 0;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            characterTyped(wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            ofkit::frame::mouseMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                     (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) != 0);
+            return 0;
+        case WM_LBUTTONDOWN: mouseButton(0, true, lParam); return 0;
+        case WM_LBUTTONUP: mouseButton(0, false, lParam); return 0;
+        case WM_MBUTTONDOWN: mouseButton(1, true, lParam); return 0;
+        case WM_MBUTTONUP: mouseButton(1, false, lParam); return 0;
+        case WM_RBUTTONDOWN: mouseButton(2, true, lParam); return 0;
+        case WM_RBUTTONUP: mouseButton(2, false, lParam); return 0;
+        default: break;
     }
     return DefWindowProcW(handle, message, wParam, lParam);
 }
