@@ -3,8 +3,8 @@
 // newline to standard output, as the demo's probe does, then shows the given number of frames
 // more, as the demo's probe does too, so that peak memory covers steady running on both sides.
 //
-//   bare_first_frame clear FRAMES_AFTER_FIRST   every frame is only cleared
-//   bare_first_frame draw FRAMES_AFTER_FIRST    every frame also gets one of each kind of thing
+//   bare-first-frame clear FRAMES_AFTER_FIRST   every frame is only cleared
+//   bare-first-frame draw FRAMES_AFTER_FIRST    every frame also gets one of each kind of thing
 //                                                the demo draws: a filled triangle, a line and a
 //                                                bitmap character
 //

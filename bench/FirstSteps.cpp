@@ -3,7 +3,7 @@
 // and whether a frame was drawn before it; then it ends the process. The first update comes
 // right after setup; the second is the first after the first frame.
 //
-// usage: first_steps [updates]      (default 6)
+// usage: first-steps [updates]      (default 6)
 
 #include "Simulation.h"
 #include "ofKit.h"

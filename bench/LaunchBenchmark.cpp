@@ -4,7 +4,7 @@
 // and the median over the pairs of the ratio within a pair: the two launches of a pair follow
 // each other, so drift in the machine's load touches that ratio far less than a ratio of medians.
 //
-// usage: launch_benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]
+// usage: launch-benchmark RUNS DEMO DEMO_FRAMES_AFTER_FIRST REFERENCE [REFERENCE_ARGUMENTS...]
 
 #include <spawn.h>
 #include <sys/resource.h>

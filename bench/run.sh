@@ -14,8 +14,8 @@ runs=${RUNS:-15}
 
 bash scripts/install-deps.sh bench
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j2 --target physics_benchmark frame_benchmark demo_first_frame bare_first_frame \
-  launch_benchmark -- --no-print-directory >/dev/null
+cmake --build "$build_dir" -j2 --target physics-benchmark frame-benchmark demo-first-frame bare-first-frame \
+  launch-benchmark -- --no-print-directory >/dev/null
 bench=$build_dir/bench
 
 # Three processes of the frame benchmark; each alternates blocks of demo and empty frames.
@@ -24,13 +24,13 @@ median_ratio() { grep -o 'ratio [0-9.]*' | awk '{print $2}' | sort -n | awk '{v[
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # Both launches show the first frame and 200 more, like the demo's probe.
 output=$(XVFB_SCREEN=1024x768x24 bash scripts/lib/with-xvfb.sh bash -c "
-  for run in 1 2 3; do '$bench/frame_benchmark'; done
+  for run in 1 2 3; do '$bench/frame-benchmark'; done
   echo 'reference: a bare program that draws a triangle, a line and a character every frame'
-  '$bench/launch_benchmark' $runs '$bench/demo_first_frame' 200 '$bench/bare_first_frame' draw 200
+  '$bench/launch-benchmark' $runs '$bench/demo-first-frame' 200 '$bench/bare-first-frame' draw 200
   echo 'reference: a bare program that only clears'
-  '$bench/launch_benchmark' $runs '$bench/demo_first_frame' 200 '$bench/bare_first_frame' clear 200
+  '$bench/launch-benchmark' $runs '$bench/demo-first-frame' 200 '$bench/bare-first-frame' clear 200
 ")
-physics=$("$bench/physics_benchmark" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+physics=$("$bench/physics-benchmark" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   awk '/_median/ {print $2, $3}')
 
 echo "$output"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 bash scripts/build-windows.sh
 # The Linux build the Windows one is compared with (scripts/test.sh has just built it).
-if [[ ! -x build/tests/frame-dump || ! -x build/tests/SteeringEndToEndTest ]]; then
+if [[ ! -x build/tests/frame-dump || ! -x build/tests/steering-end-to-end-test ]]; then
   bash scripts/build.sh debug
 fi
 

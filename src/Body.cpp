@@ -1,3 +1,9 @@
+// Body's two steps. Both read the acceleration once, from the forces gathered for the step
+// (the spring-damper's and whatever was added), and hold it across the step: Euler moves with
+// the new velocity, RK4 with the weighted mean of its four samples, which, with the
+// acceleration held, comes to the mean of the old and the new velocity. Every result is rounded
+// to float, in a fixed order, so the steps give the same bits on every build.
+
 #include "Body.h"
 
 Body::Body(bool useEuler) : useEuler(useEuler) {}

@@ -1,3 +1,8 @@
+// Simulation: set-up makes the two ships, each update advances both by the clock time since
+// the previous one, and each draw lays out the world view, the ten readouts, the ships, the
+// lines from the origin and the two difference segments. Key events only set or clear the
+// held-arrow flags, which both ships read on their next update.
+
 #include "Simulation.h"
 
 float viewWidth = 0.0f;

@@ -1,3 +1,6 @@
+// sinCos(): the angle reduced to a quarter turn with pi/2 in three pieces, then Taylor series
+// for both, so that only correctly rounded basic operations decide the bits.
+
 #include "SinCos.h"
 
 #include <cmath>
@@ -48,9 +51,9 @@ SinCos sinCos(double angle) {
     const double s = sinNearZero(r);
     const double c = cosNearZero(r);
     switch (static_cast<std::int64_t>(k) & 3) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
+        case 0: return {s, c};
+        case 1: return {c, -s};
+        case 2: return {-s, -c};
+        default: return {-c, s};
     }
 }

@@ -1,3 +1,8 @@
+// SpaceShip: each update turns the heading by the held arrows, adds the thrust along it and
+// leaves the rest to Body; drawing places the outline at the position, turned to the heading.
+// The heading's sine and cosine come from sinCos(), not the C library, so that every build
+// steers the same bits.
+
 #include "SpaceShip.h"
 #include "SinCos.h"
 #include "ofKit.h"
@@ -29,9 +34,7 @@ void SpaceShip::draw() {
     ofFill();
     ofSetColor(color);
     ofBeginShape();
-    ofVertex(0.3f, 0.0f);
-    ofVertex(-0.1f, -0.1f);
-    ofVertex(-0.1f, 0.1f);
+    for (const ofPoint& corner : outline) ofVertex(corner.x, corner.y);
     ofEndShape(false);
     ofPopMatrix();
 }

@@ -12,6 +12,9 @@ public:
     void update(float dt, float t) override;
     void draw() override;
 
+    // The triangle drawn for a ship, in world units about its position, nose along +x.
+    static constexpr ofPoint outline[3] = {{0.3f, 0.0f}, {-0.1f, -0.1f}, {-0.1f, 0.1f}};
+
     float heading;                   // radians from +x towards +y; never wrapped
     const KeyState* keys = nullptr;  // not owned; without it the ship sees no key held
     float thrust = 0.0f;             // force along the heading while up is held

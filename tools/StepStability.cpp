@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace stepstability {
+namespace driftplot {
 
 namespace {
 
@@ -67,4 +67,4 @@ Bracket bisectThreshold(bool useEuler, float decays, float grows, int window) {
     }
 }
 
-}  // namespace stepstability
+}  // namespace driftplot

@@ -9,7 +9,7 @@
 //   RK4:   v' = v + a h,  x' = x + v h + a h^2 / 2
 // Each is a linear map of (x, v); the state decays when that map's spectral radius is below 1.
 
-namespace stepstability {
+namespace driftplot {
 
 constexpr double stiffness = 10.0;
 constexpr double damping = 1.0;
@@ -42,4 +42,4 @@ struct Bracket {
 // Bisects between a step length that decays and one that grows, down to adjacent floats.
 Bracket bisectThreshold(bool useEuler, float decays, float grows, int window);
 
-}  // namespace stepstability
+}  // namespace driftplot

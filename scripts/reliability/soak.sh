@@ -9,4 +9,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/reliability/prepare.sh
 prepare_build
-exec scripts/lib/with-xvfb.sh "$reliability_build_dir/tests/reliability/shipdrift_soak" "${1:-1000000}" "${2:-10000}" "${3:-64}"
+exec scripts/lib/with-xvfb.sh "$reliability_build_dir/tests/soak" "${1:-1000000}" "${2:-10000}" "${3:-64}"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" != --in-display ]]; then
   source scripts/reliability/prepare.sh
-  prepare_build shipdrift_storm_probe
+  prepare_build storm-probe
   exec scripts/lib/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
 fi
 source scripts/lib/window.sh
@@ -119,5 +119,5 @@ storm() {
 
 result=0
 storm "$build_dir/shipdrift" || result=1
-storm "$build_dir/tests/reliability/shipdrift_storm_probe" || result=1
+storm "$build_dir/tests/storm-probe" || result=1
 exit $result

@@ -39,7 +39,7 @@ while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((n
 expect_clear_failure "no X server answers at DISPLAY=:$number" env DISPLAY=":$number" "$program"
 
 # The server's display number is known only inside, so the expected line is matched there.
-XVFB_ARGS="-extension GLX" "$here/../scripts/lib/with-xvfb.sh" bash -c '
+XVFB_ARGS="-extension GLX" "$here/../../scripts/lib/with-xvfb.sh" bash -c '
   "$1" 2>"$2/inner-stderr" >"$2/inner-stdout"; echo $? >"$2/status"; echo "$DISPLAY" >"$2/display"' _ "$program" "$work"
 display=$(cat "$work/display")
 expect_clear_failure "the X server at DISPLAY=$display offers no OpenGL (no GLX extension)" \

@@ -3,7 +3,7 @@
 //   frames F glErrors E lastGlError 0xNNNN presses P releases R resizes Z
 // The storm scripts drive it from outside with xdotool and read that line.
 
-#include "GlCheckedSimulation.h"
+#include "support/GlCheckedSimulation.h"
 #include "ofKit.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
+#include "ManualClock.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/FloatBits.h"
-#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace stepstability;
+using namespace driftplot;
 
 namespace {
 

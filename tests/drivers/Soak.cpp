@@ -3,12 +3,12 @@
 // arrows, and checks that resident memory stays flat after a warm-up, that every value the
 // readouts show stays finite, and that no frame raises an OpenGL error.
 //
-//   shipdrift_soak [frames [warm-up frames [allowed growth in KiB]]]
+//   soak [frames [warm-up frames [allowed growth in KiB]]]
 //
 // Prints one summary line; exits 1 when a check fails.
 
-#include "GlCheckedSimulation.h"
 #include "ManualClock.h"
+#include "support/GlCheckedSimulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 

@@ -1,5 +1,5 @@
 // close-request <window id>: asks an X window to close as a window manager's close button does.
-#include "CloseRequest.h"
+#include "support/CloseRequest.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,30 +4,22 @@
 // both ships' state every 10,000 updates as float bit patterns; the Windows build under Wine
 // must print the same lines as the Linux build (tests/windows/SameAsLinuxTest.sh).
 
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
+#include "support/FloatBits.h"
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-std::uint64_t scriptMilliseconds = 0;
-std::uint64_t scriptClock() { return scriptMilliseconds; }
-
-std::uint32_t bits(float value) {
-    std::uint32_t result;
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-}
-
 void print(const SpaceShip& ship) {
-    std::printf(" %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32, bits(ship.heading),
-                bits(ship.state.position.x), bits(ship.state.position.y), bits(ship.state.velocity.x),
-                bits(ship.state.velocity.y));
+    std::printf(" %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32, bitsOf(ship.heading),
+                bitsOf(ship.state.position.x), bitsOf(ship.state.position.y), bitsOf(ship.state.velocity.x),
+                bitsOf(ship.state.velocity.y));
 }
 
 }  // namespace
@@ -35,7 +27,7 @@ void print(const SpaceShip& ship) {
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofSetMillisecondClock(scriptClock);
+    ManualClockScope clock;
     Simulation simulation;
     ofStartApp(&simulation);
 
@@ -44,7 +36,7 @@ int main() {
         // Left held except for one update in 50, up held for 3 updates in 7.
         simulation.setKeyState(OF_KEY_LEFT, update % 50 != 0);
         simulation.setKeyState(OF_KEY_UP, update % 7 < 3);
-        scriptMilliseconds = static_cast<std::uint64_t>(update) * 1000 / 144;
+        ManualClock::milliseconds = static_cast<std::uint64_t>(update) * 1000 / 144;
         ofRunLoopPasses(1);
         if (update % 10000 == 0) {
             std::printf("%d", update);

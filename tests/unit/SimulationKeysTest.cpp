@@ -1,6 +1,6 @@
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "support/FloatBits.h"
-#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 close_request=$2
 instance=${3:-shipdrift}
-source "$(dirname "$0")/../scripts/lib/window.sh"
+source "$(dirname "$0")/../../scripts/lib/window.sh"
 work=$(mktemp -d)
 pid=""
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT

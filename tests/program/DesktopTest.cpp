@@ -3,6 +3,7 @@
 // does within minutes: hold a key and move the focus elsewhere, minimise the window, leave it
 // minimised for a while.
 
+#include "support/ChildProcess.h"
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
@@ -11,9 +12,6 @@
 // After GoogleTest: Xlib defines macros such as None that its headers use as names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,9 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -35,42 +30,18 @@ using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
 
-pid_t spawn(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
-}
-
-void stop(pid_t& pid) {
-    if (pid == 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = 0;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-        pclose(pipe);
-    }
-    return text;
-}
-
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
 
-// The first viewable window of that instance name, once one appears; 0 once `pid` has ended
+// The first viewable window of that instance name, once one appears; 0 once `process` has ended
 // without one, or after a minute.
-unsigned long findWindow(const std::string& instance, pid_t pid) {
+unsigned long findWindow(const std::string& instance, ChildProcess& process) {
     for (const auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-        const std::string found = output("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
+        const std::string found =
+            commandOutput("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
         if (!found.empty()) return std::stoul(found);
-        if (waitpid(pid, nullptr, WNOHANG) != 0) return 0;
+        if (process.waitForExit(0ms)) return 0;
     }
     return 0;
 }
@@ -125,16 +96,15 @@ protected:
         ASSERT_NE(display, nullptr);
         otherWindow = openOtherWindow(display);
         ASSERT_NE(otherWindow, 0u) << "the window manager did not show the second window";
-        program = spawn({SHIPDRIFT_PROGRAM});
-        ASSERT_NE(program, 0);
+        program = ChildProcess({SHIPDRIFT_PROGRAM});
+        ASSERT_TRUE(program.running());
         window = findWindow("shipdrift", program);
-        ASSERT_NE(window, 0u) << "the program's window did not appear"
-                              << (waitpid(program, nullptr, WNOHANG) != 0 ? " (it has ended)" : "");
+        ASSERT_NE(window, 0u) << "the program's window did not appear" << (program.running() ? "" : " (it has ended)");
         activate(window);
     }
 
     void TearDown() override {
-        stop(program);
+        program.kill();
         if (display) XCloseDisplay(display);
     }
 
@@ -185,7 +155,7 @@ protected:
     }
 
     Display* display = nullptr;
-    pid_t program = 0;
+    ChildProcess program;
     unsigned long window = 0;
     unsigned long otherWindow = 0;
 };
@@ -244,10 +214,10 @@ TEST_F(DesktopTest, AMinimisedWindowCostsLittleAndTimePassesInShortSteps) {
     xdotool("windowminimize --sync " + std::to_string(window));
     std::this_thread::sleep_for(500ms);
 
-    const auto processorBefore = processorTime(program);
+    const auto processorBefore = processorTime(program.pid());
     const auto wallBefore = Clock::now();
     std::this_thread::sleep_for(3s);
-    const double share = static_cast<double>((processorTime(program) - processorBefore).count()) /
+    const double share = static_cast<double>((processorTime(program.pid()) - processorBefore).count()) /
                          static_cast<double>(std::chrono::nanoseconds(Clock::now() - wallBefore).count());
     EXPECT_LE(share, 0.05) << "processor time while minimised, in cores";
     RecordProperty("minimised_core_share", std::to_string(share));

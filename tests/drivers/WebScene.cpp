@@ -9,9 +9,11 @@
 //
 // Each frame is width x height RGBA bytes, rows from the bottom up, as glReadPixels gives them.
 
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
+#include "support/FloatBits.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
@@ -22,15 +24,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::uint64_t scriptMilliseconds = 0;
-std::uint64_t scriptClock() { return scriptMilliseconds; }
 
 // At 60 frames per second: coast for 1 s, thrust for 1 s, turn left for 39 updates, coast until
 // 3.05 s, when the two ships are about as far apart as this script takes them.
@@ -40,9 +38,9 @@ void playScript(Simulation& simulation) {
     bool up = false;
     bool left = false;
     for (int frame = 1; frame <= frames; ++frame) {
-        scriptMilliseconds = static_cast<std::uint64_t>(frame) * 1000 / 60;
-        const bool upNow = scriptMilliseconds >= 1000 && scriptMilliseconds < 2000;
-        const bool leftNow = scriptMilliseconds >= 2000 && turnUpdatesLeft > 0;
+        ManualClock::milliseconds = static_cast<std::uint64_t>(frame) * 1000 / 60;
+        const bool upNow = ManualClock::milliseconds >= 1000 && ManualClock::milliseconds < 2000;
+        const bool leftNow = ManualClock::milliseconds >= 2000 && turnUpdatesLeft > 0;
         if (leftNow) --turnUpdatesLeft;
         if (upNow != up) upNow ? simulation.keyPressed(OF_KEY_UP) : simulation.keyReleased(OF_KEY_UP);
         if (leftNow != left) leftNow ? simulation.keyPressed(OF_KEY_LEFT) : simulation.keyReleased(OF_KEY_LEFT);
@@ -155,18 +153,10 @@ void drawShapeSheet() {
         ofTranslate(2.0f + 0.3f * static_cast<float>(ship), -1.0f - 0.1f * static_cast<float>(ship), 0.0f);
         ofRotateZ(static_cast<float>(ship) * 47.0f);
         ofBeginShape();
-        ofVertex(0.3f, 0.0f);
-        ofVertex(-0.1f, -0.1f);
-        ofVertex(-0.1f, 0.1f);
+        for (const ofPoint& corner : SpaceShip::outline) ofVertex(corner.x, corner.y);
         ofEndShape(false);
         ofPopMatrix();
     }
-}
-
-std::uint32_t bits(float value) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, &value, sizeof word);
-    return word;
 }
 
 // Both ships' positions and velocities as float bit patterns.
@@ -176,7 +166,7 @@ std::string stateLine(const Simulation& simulation) {
         const BodyState& state = ship->state;
         for (float value : {state.position.x, state.position.y, state.velocity.x, state.velocity.y}) {
             char word[12];
-            std::snprintf(word, sizeof word, " %08x", static_cast<unsigned>(bits(value)));
+            std::snprintf(word, sizeof word, " %08x", static_cast<unsigned>(bitsOf(value)));
             line += word;
         }
     }
@@ -196,7 +186,7 @@ int main(int argc, char** argv) {
 #endif
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofSetMillisecondClock(scriptClock);
+    ofSetMillisecondClock(ManualClock::read);
     ofStartApp(&simulation);
     playScript(simulation);
 

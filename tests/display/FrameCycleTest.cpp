@@ -1,8 +1,8 @@
+#include "ManualClock.h"
 #include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/FloatBits.h"
-#include "support/ManualClock.h"
 
 // Before Xlib, whose macros None and Bool would break googletest's declarations.
 #include <gtest/gtest.h>

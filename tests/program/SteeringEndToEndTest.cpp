@@ -3,6 +3,7 @@
 // a fixed time for an effect: it polls the window until the effect shows, with generous limits.
 
 #include "support/BitmapText.h"
+#include "support/ChildProcess.h"
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that its headers use as names.
 #include <GL/glx.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,8 +24,6 @@
 #include <string>
 #include <thread>
 #include <tuple>
-
-extern char** environ;
 
 namespace {
 
@@ -56,8 +54,8 @@ protected:
 
         // SHIPDRIFT_PROGRAM in the environment steers another build, e.g. Windows' under Wine.
         const char* path = std::getenv("SHIPDRIFT_PROGRAM") ? std::getenv("SHIPDRIFT_PROGRAM") : SHIPDRIFT_PROGRAM;
-        char* const arguments[] = {const_cast<char*>(path), nullptr};
-        ASSERT_EQ(posix_spawn(&program, path, nullptr, nullptr, arguments, environ), 0);
+        program = ChildProcess({path});
+        ASSERT_TRUE(program.running());
         window = findProgramWindow();
         ASSERT_NE(window, 0u) << "the program's window did not appear";
         xdotool("windowmove --sync " + std::to_string(window) + " 0 0");
@@ -67,10 +65,7 @@ protected:
 
     void TearDown() override {
         ofStopApp();
-        if (program != 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
+        program.kill();
     }
 
     unsigned long findProgramWindow() {
@@ -130,20 +125,15 @@ protected:
     // Ends with status 0 on Escape.
     void expectEscapeEndsCleanly() {
         xdotool("key Escape");
-        int status = -1;
-        for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline; std::this_thread::sleep_for(50ms))
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = 0;
-                break;
-            }
-        ASSERT_EQ(program, 0) << "the program did not end on Escape";
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::optional<int> status = program.waitForExit(20s);
+        ASSERT_TRUE(status) << "the program did not end on Escape";
+        EXPECT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
     }
 
     ofBaseApp ownApp;
     Display* display = nullptr;
-    pid_t program = 0;
+    ChildProcess program;
     unsigned long window = 0;
 };
 

@@ -10,6 +10,7 @@
 //   driftplot stall        one long frame at 60 frames per second, of several lengths
 //   driftplot stability    step lengths beyond which each integrator amplifies the motion
 
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "StepStability.h"
 #include "ofKit.h"
@@ -38,9 +39,6 @@ constexpr std::uint64_t stallAfter = 5000;
 constexpr std::uint64_t scriptEnd = 10000;
 
 const int frameRates[] = {30, 60, 144};
-
-std::uint64_t scriptMilliseconds = 0;
-std::uint64_t scriptClock() { return scriptMilliseconds; }
 
 struct Sample {
     std::uint64_t milliseconds;
@@ -86,14 +84,13 @@ std::vector<std::uint64_t> frameReadings(int fps, std::uint64_t stallLength) {
 // update per frame, each after that frame's key events.
 std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
     Simulation simulation;
-    scriptMilliseconds = readings.front();
-    ofSetMillisecondClock(scriptClock);
+    ManualClockScope clock{readings.front()};
     simulation.setup();
 
     std::vector<Sample> samples;
     int turnUpdatesDone = 0;
     for (const std::uint64_t reading : readings) {
-        scriptMilliseconds = reading;
+        ManualClock::milliseconds = reading;
         const bool turning = reading >= firstThrustEnd && turnUpdatesDone < turnUpdates;
         turnUpdatesDone += turning;
         simulation.setKeyState(OF_KEY_LEFT, turning);
@@ -102,7 +99,6 @@ std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
         simulation.update();
         samples.push_back({reading, simulation.eulerShip->state, simulation.rk4Ship->state});
     }
-    ofSetMillisecondClock(nullptr);
     return samples;
 }
 
@@ -196,7 +192,7 @@ int stall() {
 }
 
 int stability() {
-    using namespace stepstability;
+    using namespace driftplot;
     std::printf("Growth per step of the spring-damper motion (k = %g, c = %g, mass 1), no key held:\n"
                 "spectral radius of the update matrix, and the real SpaceShip's measured factor.\n\n",
                 stiffness, damping);
