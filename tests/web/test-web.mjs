@@ -848,7 +848,7 @@ async function testPageFits(browser, base) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The explanation page, made from docs/physics.md and the README's "What you are seeing"
+// The explanation page, made from docs/physics.md and the README's section on what you see
 // ---------------------------------------------------------------------------------------------
 
 function markdownHeadings(text) {
