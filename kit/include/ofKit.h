@@ -5,7 +5,7 @@
 // inside the loop that ofRunApp() enters.
 //
 // The kit has two sides, each chosen by CMake when the kit is built:
-//   - a platform side: the window, the loop, events, the clock's source, swap control, exit.
+//   - a platform side: the window, its loop and events, buffer swaps and swap control.
 //     freeglut + GLX/X11 on Linux (kit/src/platform/glut), Win32 + WGL on Windows
 //     (kit/src/platform/win32), a web page's canvas, built with emscripten
 //     (kit/src/platform/web, see docs/web.md for what differs there);

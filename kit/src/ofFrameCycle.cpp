@@ -89,9 +89,8 @@ void warmUpRenderer() {
 }
 
 // One frame: cleared to the background colour, in the pixel frame, with the app's drawing when
-// `withApp`. Text queued outside a frame is drawn before the clear, as it would have been at once.
+// `withApp`. (What was drawn outside a frame reaches the window before the clear.)
 void drawFrame(bool withApp) {
-    ofFlushBitmapStrings();
     ofkit::drawing::beginFrame(runner.width, runner.height, runner.background);
     if (withApp) runner.app->draw();
     ofkit::drawing::endFrame();
