@@ -470,6 +470,24 @@ async function touchScreen(page, kind) {
   };
 }
 
+// A pen on the page: in Chromium through the DevTools protocol's mouse events of pointer type
+// "pen"; in Firefox, as for touches, the pointer events a pen gives, sent from the page.
+async function pen(page, kind) {
+  if (kind === 'chromium') {
+    const session = await page.createCDPSession();
+    const send = (type, { x, y }) => session.send('Input.dispatchMouseEvent',
+      { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1, pointerType: 'pen' });
+    return { down: (at) => send('mousePressed', at), up: (at) => send('mouseReleased', at) };
+  }
+  const fire = (type, { x, y }) => page.evaluate((eventType, penX, penY) => {
+    if (eventType === 'pointerdown') window.penTarget = document.elementFromPoint(penX, penY);
+    window.penTarget.dispatchEvent(new PointerEvent(eventType, {
+      pointerId: 99, pointerType: 'pen', isPrimary: true, clientX: penX, clientY: penY, bubbles: true, cancelable: true, composed: true,
+    }));
+  }, type, x, y);
+  return { down: (at) => fire('pointerdown', at), up: (at) => fire('pointerup', at) };
+}
+
 // The centre of a button, in CSS pixels.
 const centreOf = (page, id) => page.evaluate((buttonId) => {
   const box = document.getElementById(buttonId).getBoundingClientRect();
@@ -515,6 +533,15 @@ async function testButtonsAsKeys(browser, base, kind, { name, keys, buttons }) {
     },
   };
   if (buttons.length === 1) {
+    methods.pen = {
+      async press(page) {
+        page.pen = await pen(page, kind);
+        page.penAt = await centreOf(page, buttons[0]);
+        await page.pen.down(page.penAt);
+        await buttonsHeld(page, buttons);
+      },
+      release: (page) => page.pen.up(page.penAt),
+    };
     methods.mouse = {
       async press(page) {
         const { x, y } = await centreOf(page, buttons[0]);
