@@ -274,17 +274,25 @@ function setTabHidden(page, hidden) {
 
 const sameCodes = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
 
-async function testArrowKeys(browser, base) {
-  const { page, log } = await openProbe(browser, base);
-  const thrust = await holdKey(page, log, 'ArrowUp', 357, 10);
-  const afterThrust = await nextFrame(log, thrust.up);
-  check('ArrowUp moves the ship up', afterThrust.y > 0.001 && Math.abs(afterThrust.x) < 1e-4 * afterThrust.y,
-    `from (${thrust.before.x}, ${thrust.before.y}) to (${afterThrust.x}, ${afterThrust.y})`);
+// A key held for some frames moves the ship as that key should.
+const arrowKeyCases = [
+  {
+    name: 'ArrowUp moves the ship up', key: 'ArrowUp', frames: 10,
+    moved: (before, after) => after.y > 0.001 && Math.abs(after.x) < 1e-4 * after.y,
+    detail: (before, after) => `from (${before.x}, ${before.y}) to (${after.x}, ${after.y})`,
+  },
+  {
+    name: 'ArrowLeft turns the ship counter-clockwise', key: 'ArrowLeft', frames: 5,
+    moved: (before, after) => after.heading >= before.heading + 5 * 0.04 - 1e-6,
+    detail: (before, after) => `heading ${before.heading} to ${after.heading} rad`,
+  },
+];
 
-  const turn = await holdKey(page, log, 'ArrowLeft', 356, 5);
-  const afterTurn = await nextFrame(log, turn.up);
-  check('ArrowLeft turns the ship counter-clockwise', afterTurn.heading >= turn.before.heading + 5 * 0.04 - 1e-6,
-    `heading ${turn.before.heading} to ${afterTurn.heading} rad`);
+async function testArrowKey(browser, base, { name, key, frames, moved, detail }) {
+  const { page, log } = await openProbe(browser, base);
+  const held = await holdKey(page, log, key, probeKeyCodes[key], frames);
+  const after = await nextFrame(log, held.up);
+  check(name, moved(held.before, after), detail(held.before, after));
 }
 
 // Keys held (each pressed `presses` times, as auto-repeat does) when the page loses the focus or
@@ -352,14 +360,6 @@ async function testFrameCycleAndEscape(browser, base) {
   const { page, log } = await openProbe(browser, base);
   const started = log.lines.indexOf('probe: clock started');
   await framesAfter(log, started, 20);
-  const mark = log.lines.length;
-  await page.keyboard.press('Escape');
-  await log.waitFor(/^exit after \d+ frames$/, mark);
-  await log.waitFor(/^probe: ended$/, mark);
-  const endedAt = log.lines.length;
-  await sleep(300);
-  check('Escape ends the app and stops the loop', log.lines.slice(endedAt).every((line) => !line.startsWith('frame ')));
-
   const framesOf = (lines, offset) => lines.map((_, index) => frameAt(log, offset + index)).filter(Boolean);
   const waiting = framesOf(log.lines.slice(0, started), 0);
   const running = framesOf(log.lines.slice(started), started);
@@ -370,6 +370,14 @@ async function testFrameCycleAndEscape(browser, base) {
     && (frame.updates !== running[index - 1].updates + 1 || frame.draws !== running[index - 1].draws + 1));
   check('once the clock runs, one update per drawn frame', running.length >= 20 && broken.length === 0,
     `${running.length} frames${broken.length ? `, first off: ${JSON.stringify(broken[0])}` : ''}`);
+
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^exit after \d+ frames$/, mark);
+  await log.waitFor(/^probe: ended$/, mark);
+  const endedAt = log.lines.length;
+  await sleep(300);
+  check('Escape ends the app and stops the loop', log.lines.slice(endedAt).every((line) => !line.startsWith('frame ')));
   check('the probe page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
 }
@@ -463,6 +471,24 @@ async function touchScreen(page, kind) {
   };
 }
 
+// A pen on the page: in Chromium through the DevTools protocol's mouse events of pointer type
+// "pen"; in Firefox, as for touches, the pointer events a pen gives, sent from the page.
+async function pen(page, kind) {
+  if (kind === 'chromium') {
+    const session = await page.createCDPSession();
+    const send = (type, { x, y }) => session.send('Input.dispatchMouseEvent',
+      { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1, pointerType: 'pen' });
+    return { down: (at) => send('mousePressed', at), up: (at) => send('mouseReleased', at) };
+  }
+  const fire = (type, { x, y }) => page.evaluate((eventType, penX, penY) => {
+    if (eventType === 'pointerdown') window.penTarget = document.elementFromPoint(penX, penY);
+    window.penTarget.dispatchEvent(new PointerEvent(eventType, {
+      pointerId: 99, pointerType: 'pen', isPrimary: true, clientX: penX, clientY: penY, bubbles: true, cancelable: true, composed: true,
+    }));
+  }, type, x, y);
+  return { down: (at) => fire('pointerdown', at), up: (at) => fire('pointerup', at) };
+}
+
 // The centre of a button, in CSS pixels.
 const centreOf = (page, id) => page.evaluate((buttonId) => {
   const box = document.getElementById(buttonId).getBoundingClientRect();
@@ -508,6 +534,15 @@ async function testButtonsAsKeys(browser, base, kind, { name, keys, buttons }) {
     },
   };
   if (buttons.length === 1) {
+    methods.pen = {
+      async press(page) {
+        page.pen = await pen(page, kind);
+        page.penAt = await centreOf(page, buttons[0]);
+        await page.pen.down(page.penAt);
+        await buttonsHeld(page, buttons);
+      },
+      release: (page) => page.pen.up(page.penAt),
+    };
     methods.mouse = {
       async press(page) {
         const { x, y } = await centreOf(page, buttons[0]);
@@ -1020,7 +1055,7 @@ async function takePictures(browser, base, folder) {
 // reports itself and every other still runs.
 const browserTests = [
   ['the canvas against the native frames', ({ browser, base }) => testCanvasAgainstNative(browser, base)],
-  ['arrow keys', ({ browser, base }) => testArrowKeys(browser, base)],
+  ...arrowKeyCases.map((keyCase) => [keyCase.name, ({ browser, base }) => testArrowKey(browser, base, keyCase)]),
   ...focusLossCases.map((lossCase) => [lossCase.name, ({ browser, base }) => testFocusLoss(browser, base, lossCase)]),
   ['hidden tab', ({ browser, base }) => testHiddenTab(browser, base)],
   ['a flood of presses', ({ browser, base }) => testPressFlood(browser, base)],
