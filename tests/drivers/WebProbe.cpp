@@ -9,8 +9,10 @@
 // key and from then on advances exactly 16 ms per update, instead of with the time of day: the
 // same input then gives the same motion, bit for bit, run after run.
 
+#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <emscripten/emscripten.h>
 
@@ -19,9 +21,6 @@
 namespace {
 
 bool keySeen = false;
-std::uint64_t updatesSinceFirstKey = 0;
-
-std::uint64_t sixteenMillisecondsPerUpdateFromTheFirstKey() { return 16 * updatesSinceFirstKey; }
 
 class ProbeSimulation : public Simulation {
 public:
@@ -32,7 +31,7 @@ public:
 
     void update() override {
         const float previous = lastTime;
-        if (keySeen) ++updatesSinceFirstKey;
+        if (keySeen) ManualClock::milliseconds += 16;
         Simulation::update();
         step = lastTime - previous;
         ++updates;
@@ -72,7 +71,7 @@ int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
     if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'keys'; }))
-        ofSetMillisecondClock(sixteenMillisecondsPerUpdateFromTheFirstKey);
+        ofSetMillisecondClock(ManualClock::read);
     ofRunApp(new ProbeSimulation);
     return 0;
 }
