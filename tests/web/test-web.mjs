@@ -1037,6 +1037,8 @@ async function takePictures(browser, base, folder) {
   for (const { file, viewport } of pictures) {
     const { page, log } = await openPage(browser, `${base}/site/index.html`, viewport);
     await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+    // The app's clock starts within 2 s of the first frame (the calm start); keys before it move nothing.
+    await sleep(2500);
     await page.keyboard.down('ArrowUp');
     await sleep(400);
     await page.keyboard.up('ArrowUp');
