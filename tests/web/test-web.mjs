@@ -699,26 +699,14 @@ async function testEarlyEscape(browser, base, { name, holdProgram, when }) {
     const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
     return { x: left + 1, y: top + 1, width: width - 2, height: height - 2 };
   });
-  const shot = await page.screenshot({ encoding: 'base64', clip: box });
-  const colours = await page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    let white = 0;
-    for (let at = 0; at < pixels.length; at += 4) if (pixels[at] === 255 && pixels[at + 1] === 255 && pixels[at + 2] === 255) ++white;
-    return { white, all: pixels.length / 4 };
-  }, shot);
+  const colours = Object.entries(await coloursIn(page, box));
+  const all = colours.reduce((sum, [, count]) => sum + count, 0);
+  const white = colours.find(([colour]) => Number(colour) === 0xffffff)?.[1] ?? 0;
   // The app's frame is white but for its ships, lines and readouts.
-  const appFrame = colours.white > 0.9 * colours.all && colours.white < colours.all;
+  const appFrame = white > 0.9 * all && white < all;
   check(`Escape ${name}: the demo ends, the page says so, and the canvas shows the app's frame`,
     /The demo has ended/.test(help) && appFrame && log.errors.length === 0,
-    `${help.trim()}; ${colours.white} of ${colours.all} pixels white${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+    `${help.trim()}; ${white} of ${all} pixels white${log.errors.length ? `; ${log.errors[0]}` : ''}`);
 }
 
 // A browser without WebGL: one line that names the program and says what to do, nothing else.
@@ -776,10 +764,9 @@ async function testPage(browser, base) {
 // Lets the page lay itself out again after a change of viewport.
 const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
-// Of the screenshot of `clip` (CSS pixels): the pixels that are not white, and of them those of a
-// colour between the pure ones (black, blue, red: every channel 0 or 255).
-async function shadesIn(page, clip) {
-  const shot = await page.screenshot({ encoding: 'base64', clip, captureBeyondViewport: false });
+// How many pixels of each colour (0xRRGGBB) the screenshot of `clip` (CSS pixels) holds.
+async function coloursIn(page, clip, screenshotOptions = {}) {
+  const shot = await page.screenshot({ encoding: 'base64', clip, ...screenshotOptions });
   return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
@@ -790,16 +777,27 @@ async function shadesIn(page, clip) {
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
     const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    let between = 0;
-    let ink = 0;
+    const counts = {};
     for (let at = 0; at < pixels.length; at += 4) {
-      const channels = [pixels[at], pixels[at + 1], pixels[at + 2]];
-      if (channels.every((value) => value === 255)) continue;
-      ++ink;
-      if (!channels.every((value) => value === 0 || value === 255)) ++between;
+      const colour = (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+      counts[colour] = (counts[colour] ?? 0) + 1;
     }
-    return { between, ink };
+    return counts;
   }, shot);
+}
+
+// Of the screenshot of `clip` (CSS pixels): the pixels that are not white, and of them those of a
+// colour between the pure ones (black, blue, red: every channel 0 or 255).
+async function shadesIn(page, clip) {
+  let between = 0;
+  let ink = 0;
+  for (const [colour, count] of Object.entries(await coloursIn(page, clip, { captureBeyondViewport: false }))) {
+    const channels = [Number(colour) >> 16, (Number(colour) >> 8) & 0xff, Number(colour) & 0xff];
+    if (channels.every((value) => value === 255)) continue;
+    ink += count;
+    if (!channels.every((value) => value === 0 || value === 255)) between += count;
+  }
+  return { between, ink };
 }
 
 const screens = [
