@@ -13,12 +13,6 @@
 #include "ofKit.h"
 #include "ofPlatform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <windowsx.h>
 

@@ -4,12 +4,6 @@
 // OpenGL 1.1 only, which Windows' opengl32 exports.
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>  // gl.h needs APIENTRY and WINGDIAPI
 #endif
 
