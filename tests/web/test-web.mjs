@@ -741,8 +741,8 @@ async function testNoWebGL(browser, base) {
 
 async function testPage(browser, base) {
   const site = path.join(buildWeb, 'site');
-  const weight = ['index.html', 'controls.js', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
-  check(`page weight at most ${pageWeightLimit / 1024} KB (html + js + wasm)`, weight <= pageWeightLimit, `${weight} bytes`);
+  const weight = ['index.html', 'page.css', 'fit.js', 'page.js', 'controls.js', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+  check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + wasm)`, weight <= pageWeightLimit, `${weight} bytes`);
 
   const { page, log } = await openPage(browser, `${base}/site/index.html`);
   const first = log.lines[await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/)];
