@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 command -v node >/dev/null || install_missing_packages nodejs
-install_missing_packages emscripten pandoc
+install_missing_packages emscripten pandoc librsvg2-bin
 # emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js from
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -19,7 +19,7 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   exit 1
 fi
 quiet_build build-web -j2 | keep_talking "building the page with emscripten"
-page_files=(index.html page.css fit.js page.js controls.js shipdrift.js shipdrift.wasm)
+page_files=(index.html page.css fit.js page.js controls.js readouts.js offline.js shipdrift.js shipdrift.wasm)
 page_bytes=$(cd build-web/site && du -cb "${page_files[@]}" | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_files[*]})"
 

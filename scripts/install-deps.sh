@@ -24,10 +24,10 @@ window_tool_packages=(xdotool x11-utils imagemagick)
 package_packages=(
   dpkg-dev file fakeroot desktop-file-utils librsvg2-bin
 )
-# The web page: emscripten builds it, pandoc its explanation page, Chromium and Firefox with
-# Node.js (npm for puppeteer-core) test it.
+# The web page: emscripten builds it, pandoc its explanation page, rsvg-convert its icons,
+# Chromium and Firefox with Node.js (npm for puppeteer-core and axe-core) test it.
 web_packages=(
-  emscripten pandoc chromium firefox-esr python3
+  emscripten pandoc librsvg2-bin chromium firefox-esr python3
 )
 # Debian's nodejs and npm, unless a Node.js that brings its own npm is there already (it
 # conflicts with Debian's npm package).

@@ -8,6 +8,9 @@
 // When the page loses the focus or the tab is hidden, the kit itself releases every held key;
 // the buttons then only forget their pointers, so that no key is released twice.
 //
+// By keyboard, a focused button is held while Space or Enter is held down on it, and lets go
+// when the key comes up or the button loses the focus.
+//
 // Also: an Escape pressed while the demo is still loading is handed to it as soon as it runs,
 // so that it ends the demo as it would a moment later.
 (function () {
@@ -19,6 +22,9 @@
     { id: 'turn-right', key: 358 },
   ];
   var running = false;
+  // The pointer id under which a key on a focused button holds it.
+  var keyboardPointer = { pointerId: -1, pointerType: 'keyboard', preventDefault: function () {} };
+  var holdingKeys = [' ', 'Enter'];
   var escapeWhileLoading = false;
 
   function sendKey(key, pressed) {
@@ -93,6 +99,13 @@
       control.button.addEventListener(type, function (event) { release(control, event); });
     });
     control.button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    control.button.addEventListener('keydown', function (event) {
+      if (holdingKeys.indexOf(event.key) >= 0) press(control, keyboardPointer);
+    });
+    control.button.addEventListener('keyup', function (event) {
+      if (holdingKeys.indexOf(event.key) >= 0) release(control, keyboardPointer);
+    });
+    control.button.addEventListener('blur', function () { release(control, keyboardPointer); });
   });
 
   ['touchmove', 'selectstart', 'contextmenu'].forEach(function (type) {

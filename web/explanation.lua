@@ -61,7 +61,5 @@ function Pandoc(doc)
   blocks:extend(physics)
   doc.meta.readme = nil
   doc.meta['readme-section'] = nil
-  -- No icon, as on the demo's page, rather than a request for one that is not there.
-  doc.meta['header-includes'] = pandoc.RawBlock('html', '<link rel="icon" href="data:,">')
   return pandoc.Pandoc(blocks, doc.meta):walk(local_links(PANDOC_STATE.input_files[1], physics_title.identifier))
 end

@@ -144,12 +144,15 @@ void ofDrawBitmapString(std::string_view text, float x, float y) {
     float left = std::floor(windowX + 0.0001f);
     const float bottom = std::floor(windowY + 0.0001f - static_cast<float>(ofkit::glyphBaseline));
 
+    ofkit::drawing::FrameText& frameText = ofkit::drawing::frameText();
+    const std::size_t first = frameText.characters.size();
     int band = -1;
     int placed = 0;
     InkBox ink;
     for (char character : text) {
         const auto code = static_cast<unsigned char>(character);
         if (code < ofkit::firstGlyphCode || code > ofkit::lastGlyphCode) continue;
+        frameText.characters += character;
         if (band < 0 || placed == glyphsPerBand) {
             if (band >= 0) {
                 queueRun(band, left, bottom, ink);
@@ -166,7 +169,10 @@ void ofDrawBitmapString(std::string_view text, float x, float y) {
         placeGlyph(image, band, placed, glyph);
         ++placed;
     }
-    if (band >= 0) queueRun(band, left, bottom, ink);
+    if (band < 0) return;
+    queueRun(band, left, bottom, ink);
+    const std::uint8_t* color = ofkit::drawing::currentColor();
+    frameText.strings.push_back({first, frameText.characters.size() - first, {color[0], color[1], color[2]}});
 }
 
 void ofFlushBitmapStrings() { ofkit::drawing::flush(); }

@@ -29,6 +29,7 @@ struct Canvas {
     std::vector<ofkit::ClipPoint> shape;  // the shape being collected, in the coordinates it was given
     std::vector<ofkit::ClipPoint> clipShape;
     ofkit::OddWindingFill oddWindingFill;
+    ofkit::drawing::FrameText text;
 };
 
 Canvas canvas;
@@ -58,6 +59,8 @@ void init() {
     canvas.shape.reserve(64);
     canvas.clipShape.reserve(64);
     canvas.oddWindingFill.reserve(64);
+    canvas.text.characters.reserve(1024);
+    canvas.text.strings.reserve(64);
     for (int row = TextImage::inkedBlockBottom; row < TextImage::inkedBlockTop; ++row)
         std::fill_n(canvas.list.image.alpha.begin() + row * TextImage::width, 4, std::uint8_t{255});
     renderer::init(canvas.list);
@@ -65,10 +68,14 @@ void init() {
     ofFill();
 }
 
+void restoreRenderer() { renderer::init(canvas.list); }
+
 void beginFrame(int width, int height, const float background[3]) {
     flush();
     renderer::beginFrame(width, height, background);
     ofSetupScreen();
+    canvas.text.characters.clear();
+    canvas.text.strings.clear();
 }
 
 void endFrame() { flush(); }
@@ -86,6 +93,8 @@ int frameWidth() { return canvas.width; }
 int frameHeight() { return canvas.height; }
 
 const std::uint8_t* currentColor() { return canvas.color; }
+
+FrameText& frameText() { return canvas.text; }
 
 DrawVertex* appendVertices(Primitive primitive, std::size_t count) {
     std::vector<DrawVertex>& vertices = canvas.list.vertices;

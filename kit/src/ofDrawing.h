@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ofkit::drawing {
 
@@ -23,6 +25,10 @@ void beginFrame(int width, int height, const float background[3]);
 void endFrame();
 // Returns once everything drawn so far has reached the frame.
 void finish();
+
+// Prepares the renderer again after the window's GL context has lost everything it held: a web
+// page's context, which the browser may take away and give back. The drawing state stays.
+void restoreRenderer();
 
 // For the drawing calls.
 DrawList& list();
@@ -38,5 +44,19 @@ DrawVertex* appendVertices(Primitive primitive, std::size_t count);
 
 // Draws the batch now and starts an empty one.
 void flush();
+
+// The text of the frame being drawn, or of the last one once it is drawn: every string that
+// ofDrawBitmapString put in the window since the frame began, in order, as the characters it drew,
+// each with the colour it was drawn in. A web page shows it as text beside its canvas.
+struct FrameString {
+    std::size_t first;
+    std::size_t length;
+    std::uint8_t color[3];
+};
+struct FrameText {
+    std::string characters;
+    std::vector<FrameString> strings;
+};
+FrameText& frameText();
 
 }  // namespace ofkit::drawing

@@ -11,7 +11,7 @@ namespace ofkit::renderer {
 
 // Applies the graphic defaults (no blending, no smoothing, 1-pixel lines) and creates the
 // drawing resources, the text image among them, uploaded whole from `list`. Needs the window's
-// GL context to be current.
+// GL context to be current. Called again when the context has lost them (a web page's).
 void init(const DrawList& list);
 
 // Starts a frame: the viewport covers the whole window, and the colour and depth buffers are

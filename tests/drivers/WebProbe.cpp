@@ -2,6 +2,7 @@
 // every motion comes from the keys, and a console line for each drawn frame:
 //
 //   frame <draws> updates <updates> heading <radians> position <x> <y> step <seconds>
+//   readouts <the eight numbers of the frame's readouts, as the app writes them>
 //
 // and one for each key the app is given ("key <code> down|up") and when it ends ("exit").
 //
@@ -17,6 +18,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,21 @@ public:
         std::printf("frame %d updates %d heading %.9g position %.9g %.9g step %.3f\n", draws, updates,
                     static_cast<double>(rk4Ship->heading), static_cast<double>(state.position.x),
                     static_cast<double>(state.position.y), static_cast<double>(step));
+        // In the order and from the same values as Simulation::draw's readouts.
+        const BodyState& euler = eulerShip->state;
+        const std::string numbers[] = {
+            ofToString(euler.velocity.x, 7),
+            ofToString(euler.velocity.y, 7),
+            ofToString(double(euler.velocity.x) - double(state.velocity.x), 7),
+            ofToString(double(euler.velocity.y) - double(state.velocity.y), 7),
+            ofToString(euler.position.x - state.position.x, 7),
+            ofToString(euler.position.y - state.position.y, 7),
+            ofToString(state.velocity.x, 7),
+            ofToString(state.velocity.y, 7),
+        };
+        std::string line = "readouts";
+        for (const std::string& number : numbers) line += ' ' + number;
+        std::printf("%s\n", line.c_str());
     }
 
     void keyPressed(int key) override {

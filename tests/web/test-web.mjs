@@ -45,10 +45,10 @@ const watchdog = setTimeout(() => {
 }, runLimitSeconds * 1000);
 
 // The server that scripts/build-web.sh serves the site with.
-function startServer(directory) {
+function startServer(directory, port = 0) {
   return new Promise((resolve, reject) => {
     const script = fileURLToPath(new URL('../../scripts/lib/serve.py', import.meta.url));
-    const server = spawn('python3', [script, '0', directory], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const server = spawn('python3', [script, String(port), directory], { stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', (data) => {
       const port = /port (\d+)/.exec(String(data));
       if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
@@ -1048,6 +1048,380 @@ async function takePictures(browser, base, folder) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The page for every learner: the readouts as text, accessibility, a strict Content-Security-
+// Policy, a lost GPU context, and the site kept for use offline
+// ---------------------------------------------------------------------------------------------
+
+// The strings of the app's frame, in the order and colours it draws them, for the eight numbers
+// of a probe "readouts" line.
+function expectedReadouts(numbers) {
+  const [eulerX, eulerY, diffVX, diffVY, diffPX, diffPY, rk4X, rk4Y] = numbers;
+  const blue = '#0000ff';
+  const black = '#000000';
+  const red = '#ff0000';
+  return [
+    [blue, `Euler Velocity X: ${eulerX}`], [blue, `Euler Velocity Y: ${eulerY}`],
+    [black, 'Diff Velocity visualization: '], [black, `Diff Velocity X: ${diffVX}`], [black, `Diff Velocity Y: ${diffVY}`],
+    [black, `Diff Position X: ${diffPX}`], [black, `Diff Position Y: ${diffPY}`], [black, 'Diff Position visualization: '],
+    [red, `RK4 Velocity X: ${rk4X}`], [red, `RK4 Velocity Y: ${rk4Y}`],
+  ].map(([colour, text]) => `${colour} ${text}`);
+}
+
+// The page's readouts: each line's colour (as #rrggbb) and text.
+const readoutsShown = (page) => page.evaluate(() => [...document.querySelectorAll('#readouts-list li')].map((item) => {
+  const [r, g, b] = getComputedStyle(item).color.match(/\d+/g).map(Number);
+  return `#${[r, g, b].map((value) => value.toString(16).padStart(2, '0')).join('')} ${item.textContent}`;
+}));
+
+// The readouts as text: the app's own strings, in its colours, updated at least ten times a
+// second while the frames come, and the last frame's at once when no other follows.
+async function testReadoutsText(browser, base) {
+  const { page, log } = await openProbe(browser, base, '?clock=keys');
+  await page.evaluate(() => {
+    window.readoutUpdates = [];
+    new MutationObserver(() => window.readoutUpdates.push(performance.now()))
+      .observe(document.getElementById('readouts-list'), { childList: true, subtree: true, characterData: true });
+  });
+  const start = log.lines.length;
+  await page.keyboard.down('ArrowUp');
+  await page.keyboard.down('ArrowLeft');
+  const from = await framesAfter(log, await log.waitFor(/^key 356 down$/, start), 3);
+  const watchedFrom = await page.evaluate(() => performance.now());
+  const to = await framesAfter(log, from, 90);
+  const { updates, span } = await page.evaluate((since) => ({
+    updates: window.readoutUpdates.filter((time) => time >= since).length, span: performance.now() - since,
+  }), watchedFrom);
+  const frames = log.lines.slice(from, to + 1).filter((line) => line.startsWith('frame ')).length;
+  // Ten a second, or one a frame where frames come slower than that.
+  const wanted = Math.min(frames, Math.floor(span / 100)) - 1;
+  check('the readouts as text are updated at least ten times a second while frames come', updates >= wanted,
+    `${updates} updates and ${frames} frames in ${Math.round(span)} ms`);
+
+  // Paused while the keys are held, so that the readouts change up to the last frame. Every frame
+  // line that the page wrote before the pause comes before the mark.
+  await page.evaluate(() => {
+    Module.pauseMainLoop();
+    console.log('probe test: paused');
+  });
+  const paused = await log.waitFor(/^probe test: paused$/, to);
+  const lastFrameLine = () => log.lines.findLastIndex((line) => line.startsWith('readouts '));
+  const last = lastFrameLine();
+  check('the probe drew frames before its pause', last > 0 && last < paused);
+  const expected = expectedReadouts(log.lines[last].split(' ').slice(1));
+  let shown = [];
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    shown = await readoutsShown(page);
+    if (JSON.stringify(shown) === JSON.stringify(expected)) break;
+    await sleep(50);
+  }
+  check('the readouts as text are the last frame\'s strings, exactly, in the ships\' colours, once the frames stop',
+    JSON.stringify(shown) === JSON.stringify(expected) && lastFrameLine() === last,
+    JSON.stringify(shown) === JSON.stringify(expected) ? `${shown[0]} ... ${shown[shown.length - 1]}` : `shown ${shown.join(' | ')}; expected ${expected.join(' | ')}`);
+  await page.evaluate(() => Module.resumeMainLoop());
+  await page.keyboard.up('ArrowUp');
+  await page.keyboard.up('ArrowLeft');
+}
+
+// The page's own parts for screen readers, on a phone and on a desktop: a text alternative for
+// the canvas, the readouts in a labelled region that is not live, shown large on a phone and
+// hidden but there on a desktop.
+async function testReadoutsOnThePage(browser, base) {
+  const { page, log } = await openPage(browser, `${base}/site/index.html`, { width: 390, height: 844, deviceScaleFactor: 3 });
+  await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
+  await page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+  const look = () => page.evaluate(() => {
+    const region = document.getElementById('readouts');
+    const items = [...document.querySelectorAll('#readouts-list li')];
+    const box = region.getBoundingClientRect();
+    let live = null;
+    for (let element = region; element; element = element.parentElement) live ??= element.getAttribute('aria-live');
+    const canvas = document.getElementById('canvas');
+    return {
+      label: document.getElementById(region.getAttribute('aria-labelledby'))?.textContent,
+      tag: region.tagName.toLowerCase(),
+      live,
+      lines: items.length,
+      smallestFont: Math.min(...items.map((item) => parseFloat(getComputedStyle(item).fontSize))),
+      box: { width: box.width, height: box.height, bottom: box.bottom },
+      display: getComputedStyle(region).display,
+      text: region.textContent,
+      canvas: `${canvas.getAttribute('role')}: ${canvas.getAttribute('aria-label')}`,
+      viewHeight: document.documentElement.clientHeight,
+    };
+  });
+  const phone = await look();
+  await page.setViewport({ width: 1100, height: 850 });
+  await nextPaint(page);
+  const desktop = await look();
+  check('the canvas has a text alternative', /^img: The demo: .{60,}/.test(phone.canvas), phone.canvas);
+  check('the readouts are a labelled region that is not announced on every change',
+    phone.tag === 'section' && phone.label === 'Readouts' && (phone.live === null || phone.live === 'off'), `${phone.tag} "${phone.label}", aria-live ${phone.live}`);
+  check('on a phone the readouts show as text at least 12 CSS pixels tall, within the window',
+    phone.lines === 10 && phone.smallestFont >= 12 && phone.box.height > phone.lines * 12 && phone.box.bottom <= phone.viewHeight,
+    `${phone.lines} lines at ${phone.smallestFont} px, ${phone.box.width.toFixed(0)}x${phone.box.height.toFixed(0)}`);
+  check('on a desktop the readouts are hidden but there for screen readers',
+    desktop.display !== 'none' && desktop.box.width <= 1 && desktop.box.height <= 1 && /RK4 Velocity Y: -?\d+\.\d{7}/.test(desktop.text),
+    `${desktop.box.width}x${desktop.box.height}, ${desktop.text.length} characters`);
+  check('the page logs no errors with its readouts', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+}
+
+// Every control by keyboard: Tab reaches each, in order, with a visible focus ring (the page's
+// own style), and Space or Enter held on a button is the button held (on the probe, which logs
+// the keys the app is given).
+async function testKeyboardControls(browser, base) {
+  const demo = await openPage(browser, `${base}/site/index.html`);
+  await demo.log.waitFor(/^shipdrift: first frame/);
+  const reached = [];
+  for (let tab = 0; tab < 4; ++tab) {
+    await demo.page.keyboard.press('Tab');
+    reached.push(await demo.page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      const name = document.activeElement.id || document.activeElement.getAttribute('href');
+      return `${name} ${style.outlineStyle} ${parseFloat(style.outlineWidth)}`;
+    }));
+  }
+  const expected = ['turn-left', 'thrust', 'turn-right', 'explanation.html'].map((name) => `${name} solid 3`);
+  check('Tab reaches every control in order, each with a visible focus ring', JSON.stringify(reached) === JSON.stringify(expected), reached.join(', '));
+
+  const { page, log } = await openProbe(browser, base);
+  const held = [];
+  for (const [id, key, code] of [['turn-left', ' ', 356], ['thrust', 'Enter', 357], ['turn-right', ' ', 358]]) {
+    await page.focus(`#${id}`);
+    const mark = log.lines.length;
+    await page.keyboard.down(key);
+    await log.waitFor(new RegExp(`^key ${code} down$`), mark);
+    await page.keyboard.up(key);
+    await log.waitFor(new RegExp(`^key ${code} up$`), mark);
+    held.push(code);
+  }
+  check('a button is held by Space or Enter held on it', held.length === 3, `keys ${held.join(', ')} pressed and released`);
+}
+
+// axe-core's WCAG 2.x A and AA rules, run in the page.
+const axeSource = fs.readFileSync(new URL('node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+const axePages = [
+  { name: 'the demo on a phone', file: 'index.html', viewport: { width: 390, height: 844, deviceScaleFactor: 2 }, ready: /^shipdrift: first frame/ },
+  { name: 'the demo on a desktop', file: 'index.html', viewport: { width: 1100, height: 850 }, ready: /^shipdrift: first frame/ },
+  { name: 'the explanation', file: 'explanation.html', viewport: { width: 1100, height: 850 }, ready: null },
+];
+
+async function testAccessibility(browser, base, { name, file, viewport, ready }) {
+  const { page, log } = await openPage(browser, `${base}/site/${file}`, viewport);
+  if (ready) await log.waitFor(ready);
+  if (file === 'index.html') await page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => {
+    const results = await window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } });
+    return results.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
+  check(`axe-core finds no WCAG 2.2 A or AA violation: ${name}`, violations.length === 0, violations.join('; '));
+}
+
+// The Content-Security-Policy: no inline script or eval, and nothing the page loads is refused.
+// An inline script put in afterwards is refused and reported, so the watch is known to work.
+const policyPages = [
+  { file: 'index.html', ready: /^shipdrift: offline copy registered$/ },
+  { file: 'explanation.html', ready: null },
+];
+
+async function testContentSecurityPolicy(browser, base, { file, ready }) {
+  const { page, log } = await openPage(browser, `${base}/site/${file}`, undefined, (fresh) => fresh.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.log(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
+    });
+  }));
+  if (ready) await log.waitFor(ready);
+  else await page.waitForFunction(() => document.readyState === 'complete' && [...document.images].every((image) => image.complete));
+  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+  const violations = () => log.lines.filter((line) => line.startsWith('policy violation: '));
+  const clean = violations().length === 0;
+  await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineScriptRan = true;';
+    document.body.appendChild(script);
+  });
+  await until(log, () => violations().length > 0, 'the inline script reported', 10).catch(() => {});
+  const inlineRan = await page.evaluate(() => window.inlineScriptRan === true);
+  check(`${file}: a strict Content-Security-Policy, and loading the page breaks none of it`,
+    clean && /default-src 'none'/.test(policy) && !/'unsafe-inline'|'unsafe-eval'/.test(policy) && !inlineRan && violations().length === 1
+      && log.errors.filter((line) => !/Content.Security.Policy|inline/i.test(line)).length === 0,
+    `${violations().join(' | ') || 'no violation'}${inlineRan ? '; the inline script ran' : ''}; ${policy}`);
+}
+
+// A lost GPU context pauses the demo like a hidden tab; once it is back the renderer draws again
+// and the demo goes on from the same state with an ordinary step. Steps: hold (a key), hide,
+// show, lose, restore.
+const contextLossCases = [
+  { name: 'lost and given back, twice in a row', steps: ['lose', 'restore', 'lose', 'restore'] },
+  { name: 'lost while a key is held', steps: ['hold', 'lose', 'restore'] },
+  { name: 'lost and given back while the tab is hidden', steps: ['hide', 'lose', 'restore', 'show'] },
+];
+
+async function testContextLoss(browser, base, { name, steps }) {
+  const { page, log } = await openProbe(browser, base);
+  await page.evaluate(() => {
+    const canvas = Module.canvas;
+    window.contextLoser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextlost', () => console.log('context lost'));
+    canvas.addEventListener('webglcontextrestored', () => console.log('context restored'));
+  });
+  const start = log.lines.length;
+  const problems = [];
+  let hidden = false;
+  let lostAt = -1;
+  const resumes = [];
+  for (const step of steps) {
+    const mark = log.lines.length;
+    if (step === 'hold') {
+      await page.keyboard.down('ArrowUp');
+      await framesAfter(log, await log.waitFor(/^key 357 down$/, mark), 3);
+    } else if (step === 'hide' || step === 'show') {
+      hidden = step === 'hide';
+      await setTabHidden(page, hidden);
+      if (!hidden) resumes.push({ lostAt, from: mark });
+    } else if (step === 'lose') {
+      await page.evaluate(() => window.contextLoser.loseContext());
+      lostAt = await log.waitFor(/^context lost$/, mark);
+      await sleep(300);
+      const frames = log.lines.slice(lostAt).filter((line) => line.startsWith('frame ')).length;
+      if (frames > 0) problems.push(`${frames} frames with the context lost`);
+    } else {
+      await page.evaluate(() => window.contextLoser.restoreContext());
+      const restoredAt = await log.waitFor(/^context restored$/, mark);
+      if (!hidden) {
+        resumes.push({ lostAt, from: restoredAt });
+        await framesAfter(log, restoredAt, 3);
+      }
+    }
+  }
+  for (const { lostAt: lost, from } of resumes) {
+    const before = lastFrameBefore(log, lost);
+    const after = await nextFrame(log, from);
+    if (after.updates !== before.updates + 1 || after.step >= 0.1) {
+      problems.push(`update ${before.updates} before the loss, then update ${after.updates} with a step of ${after.step} s`);
+    }
+  }
+  await framesAfter(log, log.lines.length - 1, 3);
+  if (steps.includes('hold')) {
+    await page.keyboard.up('ArrowUp');
+    await framesAfter(log, log.lines.length - 1, 3);
+    const released = keyEvents(log, start, 'up');
+    if (!sameCodes(released, [357])) problems.push(`keys released: ${released.join(' ') || 'none'}`);
+  }
+  const box = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
+    return { x: left + 1, y: top + 1, width: Math.min(width, innerWidth - left) - 2, height: Math.min(height, innerHeight - top) - 2 };
+  });
+  const colours = Object.entries(await coloursIn(page, box));
+  const all = colours.reduce((sum, [, count]) => sum + count, 0);
+  const white = colours.find(([colour]) => Number(colour) === 0xffffff)?.[1] ?? 0;
+  if (!(white > 0.8 * all && white < all)) problems.push(`the canvas after: ${white} of ${all} pixels white`);
+  if (log.errors.length) problems.push(log.errors[0]);
+  check(`the GPU context ${name}: no frames while lost, keys released, then the same state goes on with an ordinary step, drawn`,
+    problems.length === 0 && resumes.length > 0, problems.join('; ') || `${resumes.length} resumptions`);
+}
+
+// The site copied to a folder of its own and served on a port of its own: an origin whose
+// service worker and caches no other test shares.
+async function siteCopy() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-offline-'));
+  fs.cpSync(path.join(buildWeb, 'site'), path.join(root, 'site'), { recursive: true });
+  const { server, base } = await startServer(root);
+  const copy = { root, server, base, site: path.join(root, 'site') };
+  copy.restart = async () => {
+    copy.server.kill();
+    copy.server = (await startServer(root, new URL(base).port)).server;
+  };
+  copy.remove = () => {
+    copy.server.kill();
+    fs.rmSync(root, { recursive: true, force: true });
+  };
+  return copy;
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// After one visit the page, its explanation and the plot open with no network at all; a new
+// build then replaces the old one whole on the next visit.
+async function testOffline(browser) {
+  const copy = await siteCopy();
+  try {
+    const first = await openPage(browser, `${copy.base}/site/index.html`);
+    await first.log.waitFor(/^shipdrift: offline copy registered$/);
+    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000, polling: 100 });
+    const [oldCache] = await cacheNames(first.page);
+    await first.page.close();
+
+    copy.server.kill();
+    const offline = await openPage(browser, `${copy.base}/site/index.html?from=an-address`);
+    await offline.log.waitFor(/^shipdrift: first frame/);
+    await offline.page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+    await Promise.all([offline.page.waitForNavigation(), offline.page.click('#help a[href="explanation.html"]')]);
+    await offline.page.waitForFunction(() => document.readyState === 'complete' && [...document.images].every((image) => image.complete),
+      { timeout: 30000 });
+    const plotWidth = await offline.page.evaluate(() => document.querySelector('img[src="drift.png"]')?.naturalWidth ?? 0);
+    check('after one visit the page, the explanation and the plot open with no network',
+      plotWidth > 0 && offline.log.errors.length === 0, `plot ${plotWidth} px wide${offline.log.errors.length ? `; ${offline.log.errors[0]}` : ''}`);
+    await offline.page.close();
+
+    // Another build: one file changed, the worker written again, as the build does.
+    fs.appendFileSync(path.join(copy.site, 'page.css'), '/* another build */\n');
+    const written = spawnSync('cmake', [`-DSITE=${copy.site}`, `-DTEMPLATE=${fileURLToPath(new URL('../../web/service-worker.js.in', import.meta.url))}`,
+      '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
+    await copy.restart();
+    const next = await openPage(browser, `${copy.base}/site/index.html`);
+    await next.page.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller !== null;
+    }, { timeout: 60000, polling: 200 }, oldCache);
+    await next.log.waitFor(/^shipdrift: first frame/, next.log.lines.findLastIndex((line) => /^shipdrift: offline copy registered$/.test(line)) + 1)
+      .catch(() => {});
+    // The worker itself is the browser's to fetch, and is not kept in the cache.
+    const files = fs.readdirSync(copy.site).filter((file) => file !== 'service-worker.js');
+    copy.server.kill();
+    const served = await next.page.evaluate(async (names) => Promise.all(names.map(async (name) => {
+      const response = await fetch(name).catch(() => null);
+      return response ? (await response.arrayBuffer()).byteLength : -1;
+    })), files);
+    const stale = files.filter((file, index) => served[index] !== fs.statSync(path.join(copy.site, file)).size);
+    const styleChanged = await next.page.evaluate(async () => (await (await fetch('page.css')).text()).includes('another build'));
+    check('a new build replaces the old cache on the next visit, every file from the new build and the old cache gone',
+      written.status === 0 && stale.length === 0 && styleChanged,
+      `${written.stderr ?? ''}${stale.length ? `stale: ${stale.join(', ')}` : `${files.length} files from ${(await cacheNames(next.page)).join(', ')}`}`);
+  } finally {
+    copy.remove();
+  }
+}
+
+// A cache fill that fails (a file of the list is missing) keeps nothing, and the page works from
+// the network as before; so does a browser that offers no service workers.
+async function testOfflineFaults(browser) {
+  const copy = await siteCopy();
+  try {
+    fs.rmSync(path.join(copy.site, 'drift.png'));
+    const failed = await openPage(browser, `${copy.base}/site/index.html`);
+    await failed.log.waitFor(/^shipdrift: offline copy registered$/);
+    await failed.page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return (!registration || !(registration.installing || registration.waiting || registration.active)) && (await caches.keys()).length === 0;
+    }, { timeout: 60000, polling: 200 });
+    await failed.page.reload();
+    await failed.log.waitFor(/^shipdrift: first frame/, failed.log.lines.length);
+    const uncontrolled = await failed.page.evaluate(() => navigator.serviceWorker.controller === null);
+    check('a failed cache fill keeps no cache and no worker, and the page works online', uncontrolled);
+
+    const without = await openPage(browser, `${copy.base}/site/index.html`, undefined,
+      (fresh) => fresh.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; }));
+    await without.log.waitFor(/^shipdrift: first frame/);
+    await without.page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+    check('without service workers the page works as before', without.log.errors.length === 0, without.log.errors.slice(0, 3).join(' | '));
+  } finally {
+    copy.remove();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The run: every browser test in Chromium and in Firefox, each on its own
 // ---------------------------------------------------------------------------------------------
 
@@ -1072,6 +1446,15 @@ const browserTests = [
   ['the page', ({ browser, base }) => testPage(browser, base)],
   ['the page fits', ({ browser, base }) => testPageFits(browser, base)],
   ['the explanation page', ({ browser, base }) => testExplanationPage(browser, base)],
+  ['readouts as text', ({ browser, base }) => testReadoutsText(browser, base)],
+  ['readouts on the page', ({ browser, base }) => testReadoutsOnThePage(browser, base)],
+  ['controls by keyboard', ({ browser, base }) => testKeyboardControls(browser, base)],
+  ...axePages.map((axePage) => [`axe-core: ${axePage.name}`, ({ browser, base }) => testAccessibility(browser, base, axePage)]),
+  ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`,
+    ({ browser, base }) => testContentSecurityPolicy(browser, base, policyPage)]),
+  ...contextLossCases.map((lossCase) => [`GPU context ${lossCase.name}`, ({ browser, base }) => testContextLoss(browser, base, lossCase)]),
+  ['offline after one visit', ({ browser }) => testOffline(browser)],
+  ['offline faults', ({ browser }) => testOfflineFaults(browser)],
 ];
 const testLimitSeconds = 120;
 // WEB_ONLY=pattern runs only the browser tests whose "browser: name" matches it.

@@ -24,7 +24,14 @@
 //     first steps are then ordinary frame times, as after the desktop's warm-up frame.
 //   - The page's own controls (on-screen buttons) hand key events to the same queue as the
 //     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
+//   - The browser may take the page's GL context away (short of memory, or a sleeping tab) and
+//     give it back. While it is lost the demo is paused as in a hidden tab; once it is back the
+//     renderer makes its GL objects again and the demo goes on from where it was.
+//   - The text that a frame drew (the app's readouts) is handed to the page's
+//     Module.onFrameText() as well, a few times a second and once more for the last frame shown,
+//     so that the page can show it as text: large enough on a phone, and there for a screen reader.
 
+#include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
 
@@ -33,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -75,11 +83,23 @@ struct FramePace {
     }
 };
 
+// How often at most the page is handed the text of the frames while they come: twelve times a
+// second or so, often enough to read as live and far less work than once per frame.
+constexpr double frameTextInterval = 80.0;
+
 struct WebWindow {
     bool redisplayRequested = false;
     bool firstFrameShown = false;
     bool ended = false;
     bool clockRunning = false;
+    bool hidden = false;
+    bool contextLost = false;
+    // The page's text of the frames: when it was last handed over, and whether a frame shown
+    // since waits for the timer that hands it over.
+    double frameTextShownAt = -frameTextInterval;
+    bool frameTextWaiting = false;
+    bool frameTextTimerSet = false;
+    std::string frameTextLines;
     FramePace pace;
     // Key events that arrived since the last iteration.
     static constexpr std::size_t pressSlots = 48;
@@ -143,8 +163,9 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
     queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
-    // Handled keys do not also scroll the page or move the focus.
-    return EM_TRUE;
+    // Handled keys do not also scroll the page; Tab still moves the focus and Enter still
+    // follows a link, so that the page works by keyboard.
+    return key == '\t' || key == '\r' ? EM_FALSE : EM_TRUE;
 }
 
 void releaseHeldKeys() {
@@ -158,21 +179,46 @@ EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
     return EM_FALSE;
 }
 
+// A hidden tab and a lost GL context pause the demo alike: keys released, no frames, the app's
+// clock stopped. It goes on once neither holds.
+void pauseDemo() {
+    releaseHeldKeys();
+    emscripten_pause_main_loop();
+    ofkit::clock::pause();
+}
+
+void resumeDemoUnlessHeld() {
+    if (window.hidden || window.contextLost) return;
+    // Before the app's clock has started, the pace is measured afresh after the pause.
+    if (window.clockRunning)
+        ofkit::clock::resume();
+    else
+        window.pace.restart();
+    emscripten_resume_main_loop();
+}
+
 EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* /*userData*/) {
     if (window.ended) return EM_FALSE;
-    if (event->hidden) {
-        releaseHeldKeys();
-        emscripten_pause_main_loop();
-        ofkit::clock::pause();
-    } else {
-        // Before the app's clock has started, the pace is measured afresh after the pause.
-        if (window.clockRunning)
-            ofkit::clock::resume();
-        else
-            window.pace.restart();
-        emscripten_resume_main_loop();
-    }
+    window.hidden = event->hidden;
+    if (window.hidden)
+        pauseDemo();
+    else
+        resumeDemoUnlessHeld();
     return EM_FALSE;
+}
+
+// Returning true tells the browser that the page will use the context again once it is back.
+EM_BOOL contextLost(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+    window.contextLost = true;
+    if (!window.ended) pauseDemo();
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+    window.contextLost = false;
+    ofkit::drawing::restoreRenderer();
+    if (!window.ended) resumeDemoUnlessHeld();
+    return EM_TRUE;
 }
 
 void handlePendingEvents() {
@@ -188,11 +234,50 @@ void handlePendingEvents() {
     }
 }
 
+EM_JS(void, handFrameTextToPage, (const char* lines, int length), {
+    if (Module['onFrameText']) Module['onFrameText'](UTF8ToString(lines, length));
+});
+
+// One line per string, "#rrggbb text", in the order drawn.
+void showFrameText() {
+    window.frameTextShownAt = emscripten_get_now();
+    window.frameTextWaiting = false;
+    const ofkit::drawing::FrameText& text = ofkit::drawing::frameText();
+    std::string& lines = window.frameTextLines;
+    lines.clear();
+    for (const ofkit::drawing::FrameString& string : text.strings) {
+        char color[8];
+        std::snprintf(color, sizeof color, "#%02x%02x%02x", string.color[0], string.color[1], string.color[2]);
+        lines.append(color).append(1, ' ').append(text.characters, string.first, string.length).append(1, '\n');
+    }
+    handFrameTextToPage(lines.data(), static_cast<int>(lines.size()));
+}
+
+void showWaitingFrameText(void* /*userData*/) {
+    window.frameTextTimerSet = false;
+    if (window.frameTextWaiting) showFrameText();
+}
+
+// The page gets the text of a shown frame at once when the last was handed over long enough
+// ago; otherwise a timer hands over the latest frame's, so that the last frame before a pause is
+// never left out.
+void frameShown() {
+    const double sinceShown = emscripten_get_now() - window.frameTextShownAt;
+    if (sinceShown >= frameTextInterval) {
+        showFrameText();
+        return;
+    }
+    window.frameTextWaiting = true;
+    if (window.frameTextTimerSet) return;
+    window.frameTextTimerSet = true;
+    emscripten_async_call(showWaitingFrameText, nullptr, static_cast<int>(frameTextInterval - sinceShown) + 1);
+}
+
 // The browser shows what the canvas holds once the iteration returns: there is nothing to swap.
 void displayIfRequested() {
     if (!window.redisplayRequested) return;
     window.redisplayRequested = false;
-    ofkit::frame::display();
+    if (ofkit::frame::display()) frameShown();
 }
 
 [[noreturn]] void endDemo() {
@@ -233,6 +318,14 @@ void iterate() {
     }
 }
 
+EM_JS(void, copyPageTitle, (char* buffer, int size), { stringToUTF8(document.title, buffer, size); });
+
+std::string pageTitle() {
+    char title[256];
+    copyPageTitle(title, sizeof title);
+    return title;
+}
+
 }  // namespace
 
 namespace ofkit::platform {
@@ -249,7 +342,7 @@ void openWindow(int width, int height, int /*mode*/) {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0) {
         // The page's title names the program; stderr goes where the page shows errors.
-        ofkit::frame::displayUnusable(std::string(emscripten_run_script_string("document.title")) +
+        ofkit::frame::displayUnusable(pageTitle() +
                                       ": this browser offers no WebGL; turn on hardware acceleration in its "
                                       "settings, or open the page in another browser.");
     }
@@ -262,6 +355,8 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
+    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, contextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
@@ -271,7 +366,7 @@ void runLoop() {
     // Its first frame is drawn at once, so that the page never shows a frame of the kit's own,
     // even when Escape ends the demo before the loop has run.
     ofkit::clock::pause();
-    ofkit::frame::display();
+    if (ofkit::frame::display()) frameShown();
     // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
     // unwinds main() back to the browser and never returns.
     emscripten_set_main_loop(iterate, 0, EM_TRUE);
