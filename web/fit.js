@@ -39,8 +39,14 @@
     });
   }
   window.addEventListener('resize', fit);
-  // A message that replaces the help may change the panel's height.
-  new MutationObserver(fit).observe(panel, { childList: true, subtree: true, characterData: true });
+  // A message that replaces the help may change the panel's height, and so do the readouts'
+  // lines when they come or go. A readout's new text alone does not (each has a line of its
+  // own), and it changes a dozen times a second: it lays out nothing again.
+  var readouts = document.getElementById('readouts-list');
+  new MutationObserver(function (changes) {
+    var moved = changes.some(function (change) { return change.target === readouts || !readouts.contains(change.target); });
+    if (moved) fit();
+  }).observe(panel, { childList: true, subtree: true, characterData: true });
   fitOnRatioChange();
   fit();
 })();

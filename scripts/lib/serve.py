@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Serves a folder on 127.0.0.1, as python3 -m http.server does, with the site's text files
-declared UTF-8 (http.server names no charset, and a browser then guesses one).
+"""Serves a folder on 127.0.0.1 as a static web host does: python3 -m http.server with the
+site's text files declared UTF-8 (http.server names no charset, and a browser then guesses one),
+HTTP/1.1 connections kept open, and gzip for every type that hosts compress (text, scripts,
+WebAssembly, the manifest) when the browser accepts it.
 
     serve.py PORT FOLDER      PORT 0 picks a free one; the first line printed names it
 """
+import email.utils
 import functools
+import gzip
 import http.server
+import os
 import sys
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".html": "text/html; charset=utf-8",
@@ -18,6 +24,47 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".webmanifest": "application/manifest+json",
     }
+    compressed_types = ("text/", "application/wasm", "application/manifest+json", "application/json", "image/svg+xml")
+    # Each file's gzip, by path, with the modification time it was made from.
+    gzipped = {}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        content_type = self.guess_type(path)
+        accepted = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (accepted and os.path.isfile(path) and content_type.startswith(self.compressed_types)):
+            return super().send_head()
+        modified = os.stat(path).st_mtime
+        kept = self.gzipped.get(path)
+        if kept is None or kept[0] != modified:
+            with open(path, "rb") as file:
+                kept = (modified, gzip.compress(file.read(), compresslevel=9, mtime=0))
+            self.gzipped[path] = kept
+        body = kept[1]
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+        self.end_headers()
+        return _Body(body)
+
+
+class _Body:
+    """The compressed body, read once by copyfile() as a file would be."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def read(self, size=-1):
+        data, self.data = self.data, b""
+        return data
+
+    def close(self):
+        pass
 
 
 if __name__ == "__main__":

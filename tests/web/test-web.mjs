@@ -4,6 +4,8 @@
 //   node test-web.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD   run the tests
 //   node test-web.mjs BUILD_WEB --measure                          frames per second and work per frame
 //                                                                  (PAIRS, default 8; SECONDS_PER_RUN, default 3)
+//   node test-web.mjs BUILD_WEB --slow-phone                       the first frame on a slow phone, against a bare page
+//                                                                  (LOADS of each, default 7)
 //   node test-web.mjs BUILD_WEB --pictures FOLDER                  the page's pictures for the docs
 //
 // BUILD_WEB is the emscripten build directory (site/, test-site/, tools/driftplot.js);
@@ -20,6 +22,7 @@ import puppeteer from 'puppeteer-core';
 
 const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const measuring = nativeFrames === '--measure';
+const slowPhoneMeasuring = nativeFrames === '--slow-phone';
 const picturing = nativeFrames === '--pictures';
 const runLimitSeconds = 900;
 const pageWeightLimit = 150 * 1024;
@@ -768,9 +771,10 @@ const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => request
 async function coloursIn(page, clip, screenshotOptions = {}) {
   const shot = await page.screenshot({ encoding: 'base64', clip, ...screenshotOptions });
   return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
+    // Decoded from its bytes rather than loaded from a data: address, which the page's
+    // Content-Security-Policy refuses.
+    const bytes = Uint8Array.from(atob(data), (character) => character.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const canvas = document.createElement('canvas');
     canvas.width = image.width;
     canvas.height = image.height;
@@ -980,7 +984,7 @@ function testUnderNode() {
 async function measure(browser, base) {
   const pages = [
     ['shipdrift page', `${base}/site/index.html`, /^shipdrift: first frame/],
-    ['one triangle', `${base}/test-site/triangle.html`, /^triangle: first frame$/],
+    ['one triangle', `${base}/test-site/triangle.html`, /^triangle: first frame/],
   ];
   const pairs = Number(process.env.PAIRS ?? 8);
   const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
@@ -1422,6 +1426,65 @@ async function testOfflineFaults(browser) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The first frame on a slow phone: the demo's page against the one-triangle page, in turn, each
+// load on a cold cache under Chromium's slow-phone profile
+// ---------------------------------------------------------------------------------------------
+
+const slowPhone = {
+  cpuSlowdown: 4,
+  network: { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+};
+
+async function firstFrameOnASlowPhone(browser, base) {
+  const pages = [
+    ['shipdrift page', `${base}/site/index.html`],
+    ['one triangle', `${base}/test-site/triangle.html`],
+  ];
+  const loads = Number(process.env.LOADS ?? 7);
+  const times = { 'shipdrift page': [], 'one triangle': [] };
+  const bytes = {};
+  // Load 0 of each is not counted: a browser's first pages pay for starting its processes.
+  for (let load = 0; load <= loads; ++load) {
+    for (const [name, url] of load % 2 ? pages : [...pages].reverse()) {
+      // A context of its own: no cache, no service worker, nothing from the load before.
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulateCPUThrottling(slowPhone.cpuSlowdown);
+      await page.emulateNetworkConditions(slowPhone.network);
+      await page.setCacheEnabled(false);
+      await page.setViewport(slowPhone.viewport);
+      const session = await page.createCDPSession();
+      await session.send('Network.enable');
+      const wire = new Map();
+      session.on('Network.responseReceived', ({ requestId, response }) => wire.set(requestId, { url: response.url, encoding: response.headers['content-encoding'] ?? response.headers['Content-Encoding'] ?? 'none', bytes: 0 }));
+      session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+        if (wire.has(requestId)) wire.get(requestId).bytes = encodedDataLength;
+      });
+      const firstFrame = new Promise((resolve) => page.on('console', (message) => {
+        const time = /first frame (\d+) ms after navigation/.exec(message.text());
+        if (time) resolve(Number(time[1]));
+      }));
+      await page.goto(url);
+      const ms = await Promise.race([firstFrame, sleep(60000).then(() => NaN)]);
+      if (load > 0) times[name].push(ms);
+      bytes[name] = [...wire.values()];
+      console.log(`load ${load}, ${name}: first frame ${ms} ms after navigation`);
+      await context.close();
+    }
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+  for (const [name, files] of Object.entries(bytes)) {
+    const total = files.reduce((sum, file) => sum + file.bytes, 0);
+    console.log(`${name}: ${total} bytes on the wire in ${files.length} responses (${files.map((file) => `${file.url.replace(/.*\//, '')} ${file.bytes} ${file.encoding}`).join(', ')})`);
+  }
+  const demo = median(times['shipdrift page']);
+  const triangle = median(times['one triangle']);
+  console.log(`first frame on a slow phone, median of ${loads} loads each: shipdrift page ${demo} ms, one triangle ${triangle} ms, `
+    + `ratio ${(demo / triangle).toFixed(2)}`);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The run: every browser test in Chromium and in Firefox, each on its own
 // ---------------------------------------------------------------------------------------------
 
@@ -1478,7 +1541,8 @@ async function runBrowserTest(context, [name, run]) {
 
 const { server, base } = await startServer(buildWeb);
 started.server = server;
-const browserKinds = measuring || picturing ? ['chromium'] : ['chromium', 'firefox'];
+const benchmarking = measuring || slowPhoneMeasuring;
+const browserKinds = benchmarking || picturing ? ['chromium'] : ['chromium', 'firefox'];
 for (const kind of browserKinds) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `shipdrift-${kind}-`));
   let browser = null;
@@ -1487,6 +1551,8 @@ for (const kind of browserKinds) {
     started.browser = browser;
     if (measuring) {
       await measure(browser, base);
+    } else if (slowPhoneMeasuring) {
+      await firstFrameOnASlowPhone(browser, base);
     } else if (picturing) {
       await takePictures(browser, base, nativeBuild);
     } else {
@@ -1504,9 +1570,9 @@ for (const kind of browserKinds) {
   }
 }
 server.kill();
-if (!measuring && !picturing) testUnderNode();
+if (!benchmarking && !picturing) testUnderNode();
 clearTimeout(watchdog);
-if (!measuring && !picturing) {
+if (!benchmarking && !picturing) {
   const failed = results.filter((ok) => !ok).length;
   console.log(`web: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

@@ -137,4 +137,6 @@ void ofkit::renderer::draw(const DrawList& list) {
                      static_cast<GLsizei>(command.count));
 }
 
-void ofkit::renderer::finish() { glFinish(); }
+// A page's frame reaches the screen once the browser composites it, after the script returns:
+// waiting for the GPU here would only stall the page (a round trip to the browser's GPU process).
+void ofkit::renderer::finish() {}
