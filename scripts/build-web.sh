@@ -19,7 +19,9 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   exit 1
 fi
 quiet_build build-web -j2 | keep_talking "building the page with emscripten"
-page_files=(index.html page.css fit.js page.js controls.js readouts.js offline.js shipdrift.js shipdrift.wasm)
+# The page's weight: index.html and every file it names for loading (style, scripts, the wasm).
+mapfile -t page_files < <(echo index.html
+  grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')
 page_bytes=$(cd build-web/site && du -cb "${page_files[@]}" | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_files[*]})"
 

@@ -744,8 +744,12 @@ async function testNoWebGL(browser, base) {
 
 async function testPage(browser, base) {
   const site = path.join(buildWeb, 'site');
-  const weight = ['index.html', 'page.css', 'fit.js', 'page.js', 'controls.js', 'shipdrift.js', 'shipdrift.wasm'].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
-  check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + wasm)`, weight <= pageWeightLimit, `${weight} bytes`);
+  // The page and every file it names for loading: its style, scripts and the preloaded wasm.
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const loaded = [...html.matchAll(/<(?:script [^>]*src|link rel="(?:stylesheet|preload)" href)="([^"]+)"/g)].map((match) => match[1]);
+  const weight = ['index.html', ...loaded].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+  check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + wasm)`, weight <= pageWeightLimit && loaded.includes('shipdrift.wasm'),
+    `${weight} bytes: index.html, ${loaded.join(', ')}`);
 
   const { page, log } = await openPage(browser, `${base}/site/index.html`);
   const first = log.lines[await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/)];
