@@ -1274,6 +1274,7 @@ async function testContextLoss(browser, base, { name, steps }) {
     canvas.addEventListener('webglcontextlost', () => console.log('context lost'));
     canvas.addEventListener('webglcontextrestored', () => console.log('context restored'));
   });
+  await framesAfter(log, log.lines.length - 1, 5);
   const start = log.lines.length;
   const problems = [];
   let hidden = false;
@@ -1291,7 +1292,7 @@ async function testContextLoss(browser, base, { name, steps }) {
     } else if (step === 'lose') {
       await page.evaluate(() => window.contextLoser.loseContext());
       lostAt = await log.waitFor(/^context lost$/, mark);
-      await sleep(300);
+      await sleep(600);
       const frames = log.lines.slice(lostAt).filter((line) => line.startsWith('frame ')).length;
       if (frames > 0) problems.push(`${frames} frames with the context lost`);
     } else {
@@ -1303,10 +1304,12 @@ async function testContextLoss(browser, base, { name, steps }) {
       }
     }
   }
+  // Each loss lasts 600 ms or more: a clock that went on meanwhile would make a step that long.
+  // A busy machine may hold a frame back for a fifth of a second.
   for (const { lostAt: lost, from } of resumes) {
     const before = lastFrameBefore(log, lost);
     const after = await nextFrame(log, from);
-    if (after.updates !== before.updates + 1 || after.step >= 0.1) {
+    if (after.updates !== before.updates + 1 || after.step >= 0.3) {
       problems.push(`update ${before.updates} before the loss, then update ${after.updates} with a step of ${after.step} s`);
     }
   }
@@ -1326,7 +1329,7 @@ async function testContextLoss(browser, base, { name, steps }) {
   const white = colours.find(([colour]) => Number(colour) === 0xffffff)?.[1] ?? 0;
   if (!(white > 0.8 * all && white < all)) problems.push(`the canvas after: ${white} of ${all} pixels white`);
   if (log.errors.length) problems.push(log.errors[0]);
-  check(`the GPU context ${name}: no frames while lost, keys released, then the same state goes on with an ordinary step, drawn`,
+  check(`the GPU context ${name}: no frames while lost, keys released, then the same state goes on with the next update, not a step as long as the loss, drawn`,
     problems.length === 0 && resumes.length > 0, problems.join('; ') || `${resumes.length} resumptions`);
 }
 
