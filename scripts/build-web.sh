@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the demo's web page into build-web/site/ (index.html, controls.js, shipdrift.js,
-# shipdrift.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
+# Builds the demo's web page into build-web/site/ (index.html, controls.js, bench.js, bench.css,
+# shipdrift.js, shipdrift.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
 # the programs the browser tests run (build-web/test-site/, and build-web/tools/driftplot.js for
 # Node.js).
 #   build-web.sh         build
@@ -19,8 +19,8 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   exit 1
 fi
 quiet_build build-web -j2 | keep_talking "building the page with emscripten"
-page_bytes=$(du -cb build-web/site/{index.html,controls.js,shipdrift.js,shipdrift.wasm} | tail -n1 | cut -f1)
-echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: index.html, controls.js, shipdrift.js, shipdrift.wasm)"
+page_bytes=$(du -cb build-web/site/{index.html,controls.js,bench.js,bench.css,shipdrift.js,shipdrift.wasm} | tail -n1 | cut -f1)
+echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: index.html, controls.js, bench.js, bench.css, shipdrift.js, shipdrift.wasm)"
 
 if [[ ${1:-} == serve ]]; then
   port=${PORT:-8000}

@@ -24,9 +24,16 @@
 //     first steps are then ordinary frame times, as after the desktop's warm-up frame.
 //   - The page's own controls (on-screen buttons) hand key events to the same queue as the
 //     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
+//   - The page's bench (pause, step, slow motion, a fixed frame rate, reset) works through the
+//     app's clock and the number of updates each animation frame takes (ofWebBench.h).
+//   - Tab still moves the focus, and Enter and Space still press the page's control that has the
+//     focus; the app is told of them as of any key.
 
 #include "ofKit.h"
+#include "ofKitControl.h"
+#include "ofKitWeb.h"
 #include "ofPlatform.h"
+#include "ofWebBench.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -90,6 +97,9 @@ struct WebWindow {
 };
 
 WebWindow window;
+ofkit::WebBench bench;
+
+std::uint64_t benchMilliseconds() { return bench.milliseconds(emscripten_get_now()); }
 
 // GLUT's codes for the special keys, which the kit passes on | 256.
 int specialKey(const char* name) {
@@ -143,8 +153,12 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
     queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
-    // Handled keys do not also scroll the page or move the focus.
-    return EM_TRUE;
+    // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
+    const bool forControl = (key == '\r' || key == ' ') && EM_ASM_INT({
+        const focused = document.activeElement;
+        return focused !== null && focused !== document.body;
+    });
+    return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
 }
 
 void releaseHeldKeys() {
@@ -170,6 +184,7 @@ EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEve
             ofkit::clock::resume();
         else
             window.pace.restart();
+        bench.restartPacing();
         emscripten_resume_main_loop();
     }
     return EM_FALSE;
@@ -205,14 +220,19 @@ void displayIfRequested() {
 }
 
 // Starts the app's clock once the frames come at a steady pace. The frame that finds the pace
-// steady shows the first state once more, so that the first update spans one whole frame.
+// steady shows the first state once more, so that the first update spans one whole frame. From
+// then on the bench says how many updates a frame takes: one, but for its own settings.
 void updateOnceClockRuns() {
+    const double now = emscripten_get_now();
     if (window.clockRunning) {
-        if (ofkit::frame::idle()) window.redisplayRequested = true;
+        for (int due = bench.updatesDue(now); due > 0; --due) {
+            bench.beforeUpdate();
+            if (ofkit::frame::idle()) window.redisplayRequested = true;
+        }
         return;
     }
     window.redisplayRequested = true;
-    if (!window.pace.steadyAt(emscripten_get_now())) return;
+    if (!window.pace.steadyAt(now)) return;
     window.clockRunning = true;
     ofkit::clock::resume();
     EM_ASM({
@@ -223,7 +243,12 @@ void updateOnceClockRuns() {
 void iterate() {
     handlePendingEvents();
     if (!ofkit::frame::running()) endDemo();
-    updateOnceClockRuns();
+    if (ofBaseApp* fresh = bench.takeRestart()) {
+        ofkit::frame::restartApp(fresh);
+        window.redisplayRequested = true;
+    } else {
+        updateOnceClockRuns();
+    }
     displayIfRequested();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
@@ -257,6 +282,7 @@ void openWindow(int width, int height, int /*mode*/) {
 
     // The drawing buffer is the window the app asked for, whatever the size of the page.
     emscripten_set_canvas_element_size(canvas, width, height);
+    ofSetMillisecondClock(benchMilliseconds);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
@@ -293,3 +319,9 @@ void setSwapInterval(int /*interval*/) {}
 // The page's own controls press and release keys through here, with the kit's key codes; the
 // events join the keyboard's in one queue.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) { bench.setFrameRate(framesPerSecond); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { bench.setSlowdown(factor); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { bench.setPaused(paused != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { bench.step(); }
+void ofkitBenchRestart(ofBaseApp* app) { bench.restartWith(app); }
