@@ -218,13 +218,14 @@
     });
   }
 
+  // From the left edge: before its first sample the gap was the first sample's (zero before the
+  // demo's start).
   function drawTrace(box, latest, key) {
     context.strokeStyle = colours[key];
     context.beginPath();
-    samples.forEach(function (sample, index) {
-      var x = box.left + box.width * (1 - (latest - sample.t) / plotSeconds);
-      var y = yOf(sample[key], box);
-      if (index === 0) context.moveTo(x, y); else context.lineTo(x, y);
+    context.moveTo(box.left, yOf(samples[0][key], box));
+    samples.forEach(function (sample) {
+      context.lineTo(box.left + box.width * (1 - (latest - sample.t) / plotSeconds), yOf(sample[key], box));
     });
     context.stroke();
   }
