@@ -1029,11 +1029,12 @@ const pictures = [
   { file: 'web-screenshot.png', viewport: { width: 1040, height: 880, deviceScaleFactor: 1 } },
   { file: 'web-phone.png', viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
   { file: 'web-phone-landscape.png', viewport: { width: 844, height: 390, deviceScaleFactor: 2 } },
+  { file: 'web-bench.png', viewport: { width: 1440, height: 810, deviceScaleFactor: 1 }, query: '?fps=30' },
 ];
 
 async function takePictures(browser, base, folder) {
-  for (const { file, viewport } of pictures) {
-    const { page, log } = await openPage(browser, `${base}/site/index.html`, viewport);
+  for (const { file, viewport, query = '' } of pictures) {
+    const { page, log } = await openPage(browser, `${base}/site/index.html${query}`, viewport);
     await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
     // The app's clock starts within 2 s of the first frame (the calm start); keys before it move nothing.
     await sleep(2500);
