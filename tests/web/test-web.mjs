@@ -977,6 +977,9 @@ function testUnderNode() {
 // Frames per second and main-thread work per frame, against a bare page with one triangle
 // ---------------------------------------------------------------------------------------------
 
+// Room for the bench's plot beside the demo, so that the page is measured with it shown.
+const measureViewport = { width: 1600, height: 900 };
+
 async function measure(browser, base) {
   const pages = [
     ['shipdrift page', `${base}/site/index.html`, /^shipdrift: first frame/],
@@ -989,9 +992,10 @@ async function measure(browser, base) {
   for (let pair = 1; pair <= pairs; ++pair) {
     const work = [];
     for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
-      const { page, log } = await openPage(browser, url);
+      const { page, log } = await openPage(browser, url, measureViewport);
       await log.waitFor(firstLine);
       await sleep(1000);
+      const plotShown = await page.evaluate(() => document.getElementById('plot')?.hidden === false);
       const session = await page.createCDPSession();
       await session.send('Performance.enable');
       const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -1008,7 +1012,7 @@ async function measure(browser, base) {
       const after = await metric();
       const perFrame = (key) => (after[key] - before[key]) * 1000 / frames;
       console.log(`pair ${pair}, ${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread `
-        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms)`);
+        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms)${plotShown ? ', with the plot' : ''}`);
       work[pages.findIndex(([pageName]) => pageName === name)] = perFrame('TaskDuration');
       await page.close();
     }
