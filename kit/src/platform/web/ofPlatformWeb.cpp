@@ -147,6 +147,14 @@ void queueKey(int key, bool pressed) {
     down = pressed;
 }
 
+// Whether one of the page's own controls (a button, a link) has the keyboard focus.
+bool controlHasFocus() {
+    return EM_ASM_INT({
+        const focused = document.activeElement;
+        return focused !== null && focused !== document.body;
+    });
+}
+
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's.
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
@@ -154,10 +162,7 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     if (key < 0) return EM_FALSE;
     queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
     // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
-    const bool forControl = (key == '\r' || key == ' ') && EM_ASM_INT({
-        const focused = document.activeElement;
-        return focused !== null && focused !== document.body;
-    });
+    const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
     return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
 }
 
@@ -320,7 +325,9 @@ void setSwapInterval(int /*interval*/) {}
 // events join the keyboard's in one queue.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) { bench.setFrameRate(framesPerSecond); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
+    bench.setFrameRate(framesPerSecond);
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { bench.setSlowdown(factor); }
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { bench.setPaused(paused != 0); }
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { bench.step(); }

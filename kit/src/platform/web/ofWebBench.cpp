@@ -65,7 +65,8 @@ int WebBench::updatesDue(double now) {
     if (follows()) {
         if (!following) {
             // Play: the step is one ordinary frame's time, never the time spent held.
-            anchorReading = reading + (interval >= 0.0 ? static_cast<std::uint64_t>(std::llround(interval)) : 1000 / 60);
+            anchorReading =
+                reading + (interval >= 0.0 ? static_cast<std::uint64_t>(std::llround(interval)) : 1000 / 60);
             anchorTime = now;
             following = true;
             patternAnchored = false;
