@@ -316,8 +316,11 @@
   if (!context) problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');
   say(problems);
   writeAddress();
+  // Once the page has laid out the canvas and the panel anew, whichever script does it.
+  var layoutWatch = new ResizeObserver(placePlot);
+  layoutWatch.observe(element('canvas'));
+  layoutWatch.observe(element('panel'));
   window.addEventListener('resize', placePlot);
-  new MutationObserver(placePlot).observe(element('panel'), { childList: true, subtree: true, characterData: true });
   showSettings();
 
   // Before the app's setup, so that a fixed rate or a pause in the address holds from its very
