@@ -1179,35 +1179,46 @@ const appTimesOverFrames = (page, frames) => page.evaluate((count) => new Promis
   requestAnimationFrame(tick);
 }), frames);
 
-const longestStep = ({ times }) => Math.max(...times.slice(1).map((time, index) => time - times[index]));
+// How much longer than its frame's interval any step of the app's clock is, in ms, over the
+// frames around `act` (a change of setting): at the display's rate a step follows the frame; a
+// step that took in a pause or the time slow motion held back would be seconds longer.
+async function stepExcess(page, act) {
+  const recording = appTimesOverFrames(page, 20);
+  await act();
+  const { times, real } = await recording;
+  const intervals = real.slice(1).map((now, index) => now - real[index]);
+  // The app's update may come before or after the reading in a frame: a step is held against
+  // the intervals of its frame and of the frames on either side.
+  return Math.max(...intervals.map((_, index) => (times[index + 1] - times[index]) * 1000
+    - Math.max(...intervals.slice(Math.max(index - 1, 0), index + 2))));
+}
 
 // At the display's own rate: Play after a long pause and leaving slow motion go on with ordinary
 // steps; a Step is one 1/60 s step in whole milliseconds; slow motion steps a quarter of the time.
 async function testDisplayRateSteps(browser, base) {
   const { page } = await openBench(browser, base);
   await appTimePassed(page, 0.3);
-  const pauseSeconds = 1.5;
+  const holdSeconds = 2;
   await pressControl(page, '#pause', 'Enter');
   const pausedAt = await appTime(page);
-  await sleep(pauseSeconds * 1000);
+  await sleep(holdSeconds * 1000);
   const stood = (await appTime(page)) === pausedAt;
   await pressControl(page, '#step', ' ');
   await page.waitForFunction((time) => Module._shipdriftTime() !== time, { timeout: 30000 }, pausedAt);
   const stepMs = Math.round(((await appTime(page)) - pausedAt) * 1000);
-  await pressControl(page, '#pause', 'Enter');
-  const afterPlay = longestStep(await appTimesOverFrames(page, 10));
+  await sleep(holdSeconds * 1000);
+  const afterPlay = await stepExcess(page, () => pressControl(page, '#pause', 'Enter'));
 
   await pressControl(page, '#slow', 'Enter');
   const slow = await appTimesOverFrames(page, 30);
   const slowRatio = (slow.times[slow.times.length - 1] - slow.times[0]) * 1000 / (slow.real[slow.real.length - 1] - slow.real[0]);
-  await sleep(pauseSeconds * 1000);
-  await pressControl(page, '#slow', ' ');
-  const afterSlow = longestStep(await appTimesOverFrames(page, 10));
-  // An ordinary frame here, even on a busy machine, is far shorter than the pause.
-  const ordinary = pauseSeconds / 4;
-  check('display rate: paused, the clock stands; a Step is 16 or 17 ms; Play after a long pause and leaving slow motion take ordinary steps',
-    stood && (stepMs === 16 || stepMs === 17) && afterPlay < ordinary && afterSlow < ordinary,
-    `step ${stepMs} ms, longest after Play ${afterPlay.toFixed(3)} s, after slow motion ${afterSlow.toFixed(3)} s`);
+  await sleep(holdSeconds * 1000);
+  const afterSlow = await stepExcess(page, () => pressControl(page, '#slow', ' '));
+  const slack = 50;
+  check('display rate: paused, the clock stands; a Step is 16 or 17 ms; Play after a long pause and leaving slow motion step no longer than their frames',
+    stood && (stepMs === 16 || stepMs === 17) && afterPlay <= slack && afterSlow <= slack,
+    `step ${stepMs} ms; steps longer than their frames by at most ${afterPlay.toFixed(1)} ms after Play, `
+      + `${afterSlow.toFixed(1)} ms after slow motion (${slack} allowed)`);
   check('display rate in slow motion: the app\'s clock runs at a quarter of the time', slowRatio > 0.2 && slowRatio < 0.3,
     `${slowRatio.toFixed(3)} of the time`);
 }
