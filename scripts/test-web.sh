@@ -28,10 +28,10 @@ if [[ ${1:-} == pictures ]]; then
   exec node tests/web/test-web.mjs build-web --pictures docs
 fi
 
-# The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
-# number-text.
+# The native side: the reference frames from a desktop GL in a private Xvfb, driftplot,
+# number-text and bench-run.
 cmake --preset debug >/dev/null
-quiet_build build -j2 --target web-scene driftplot number-text
+quiet_build build -j2 --target web-scene driftplot number-text bench-run
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"

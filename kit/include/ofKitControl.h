@@ -22,6 +22,9 @@ void ofRunLoopPasses(int passes);
 // app starts. The window stays open.
 void ofStopApp();
 
+// The app the kit runs now, or nullptr when there is none (before the first, after its end).
+ofBaseApp* ofGetAppPtr();
+
 // Replaces the kit's millisecond source (a monotonic system clock) so that a test can drive
 // time by hand; nullptr restores the system clock. The source returns any millisecond count
 // that never decreases; the kit measures elapsed time from the reading taken at reset.

@@ -141,6 +141,11 @@ bool idle() {
     return true;
 }
 
+void restartApp(ofBaseApp* app) {
+    releaseApp();
+    startApp(app, true);
+}
+
 bool display() {
     if (!appRuns()) return false;
     drawFrame(true);
@@ -228,6 +233,8 @@ void ofRunLoopPasses(int passes) {
 }
 
 void ofStopApp() { releaseApp(); }
+
+ofBaseApp* ofGetAppPtr() { return runner.app; }
 
 int ofGetWidth() { return runner.width; }
 

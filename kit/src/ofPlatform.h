@@ -14,6 +14,8 @@
 
 #include <string>
 
+class ofBaseApp;
+
 namespace ofkit::platform {
 
 // How long a pass of the loop that showed no frame (the window is minimised or covered) waits
@@ -66,6 +68,10 @@ namespace ofkit::frame {
 
 // The loop's idle step: one update. Returns whether a display step should follow.
 bool idle();
+
+// Ends the current app and starts `app` in its place, owned by the kit, as at start: the clock
+// reset, setup(), the first update().
+void restartApp(ofBaseApp* app);
 
 // The display step: draws a frame. Returns whether there is a frame to show; the platform
 // shows it (swaps buffers) once this has returned.

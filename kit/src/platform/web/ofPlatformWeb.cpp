@@ -30,10 +30,17 @@
 //   - The text that a frame drew (the app's readouts) is handed to the page's
 //     Module.onFrameText() as well, a few times a second and once more for the last frame shown,
 //     so that the page can show it as text: large enough on a phone, and there for a screen reader.
+//   - The page's bench (pause, step, slow motion, a fixed frame rate, reset) works through the
+//     app's clock and the number of updates each animation frame takes (ofWebBench.h).
+//   - Tab still moves the focus, and Enter and Space still press the page's control that has the
+//     focus; the app is told of them as of any key.
 
 #include "ofDrawing.h"
 #include "ofKit.h"
+#include "ofKitControl.h"
+#include "ofKitWeb.h"
 #include "ofPlatform.h"
+#include "ofWebBench.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -110,6 +117,9 @@ struct WebWindow {
 };
 
 WebWindow window;
+ofkit::WebBench bench;
+
+std::uint64_t benchMilliseconds() { return bench.milliseconds(emscripten_get_now()); }
 
 // GLUT's codes for the special keys, which the kit passes on | 256.
 int specialKey(const char* name) {
@@ -157,15 +167,23 @@ void queueKey(int key, bool pressed) {
     down = pressed;
 }
 
+// Whether one of the page's own controls (a button, a link) has the keyboard focus.
+bool controlHasFocus() {
+    return EM_ASM_INT({
+        const focused = document.activeElement;
+        return focused !== null && focused !== document.body;
+    });
+}
+
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's.
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
     queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
-    // Handled keys do not also scroll the page; Tab still moves the focus and Enter still
-    // follows a link, so that the page works by keyboard.
-    return key == '\t' || key == '\r' ? EM_FALSE : EM_TRUE;
+    // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
+    const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
+    return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
 }
 
 void releaseHeldKeys() {
@@ -194,6 +212,7 @@ void resumeDemoUnlessHeld() {
         ofkit::clock::resume();
     else
         window.pace.restart();
+    bench.restartPacing();
     emscripten_resume_main_loop();
 }
 
@@ -290,14 +309,19 @@ void displayIfRequested() {
 }
 
 // Starts the app's clock once the frames come at a steady pace. The frame that finds the pace
-// steady shows the first state once more, so that the first update spans one whole frame.
+// steady shows the first state once more, so that the first update spans one whole frame. From
+// then on the bench says how many updates a frame takes: one, but for its own settings.
 void updateOnceClockRuns() {
+    const double now = emscripten_get_now();
     if (window.clockRunning) {
-        if (ofkit::frame::idle()) window.redisplayRequested = true;
+        for (int due = bench.updatesDue(now); due > 0; --due) {
+            bench.beforeUpdate();
+            if (ofkit::frame::idle()) window.redisplayRequested = true;
+        }
         return;
     }
     window.redisplayRequested = true;
-    if (!window.pace.steadyAt(emscripten_get_now())) return;
+    if (!window.pace.steadyAt(now)) return;
     window.clockRunning = true;
     ofkit::clock::resume();
     EM_ASM({
@@ -308,7 +332,12 @@ void updateOnceClockRuns() {
 void iterate() {
     handlePendingEvents();
     if (!ofkit::frame::running()) endDemo();
-    updateOnceClockRuns();
+    if (ofBaseApp* fresh = bench.takeRestart()) {
+        ofkit::frame::restartApp(fresh);
+        window.redisplayRequested = true;
+    } else {
+        updateOnceClockRuns();
+    }
     displayIfRequested();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
@@ -350,6 +379,7 @@ void openWindow(int width, int height, int /*mode*/) {
 
     // The drawing buffer is the window the app asked for, whatever the size of the page.
     emscripten_set_canvas_element_size(canvas, width, height);
+    ofSetMillisecondClock(benchMilliseconds);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
@@ -388,3 +418,11 @@ void setSwapInterval(int /*interval*/) {}
 // The page's own controls press and release keys through here, with the kit's key codes; the
 // events join the keyboard's in one queue.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
+    bench.setFrameRate(framesPerSecond);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { bench.setSlowdown(factor); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { bench.setPaused(paused != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { bench.step(); }
+void ofkitBenchRestart(ofBaseApp* app) { bench.restartWith(app); }

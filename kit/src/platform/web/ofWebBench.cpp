@@ -1,0 +1,123 @@
+#include "ofWebBench.h"
+
+#include "ofKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ofkit {
+
+void WebBench::setFrameRate(int framesPerSecond) {
+    rate = framesPerSecond > 0 ? framesPerSecond : displayRate;
+    settingChanged();
+}
+
+void WebBench::setSlowdown(int factor) {
+    slowdown = std::max(factor, 1);
+    settingChanged();
+}
+
+void WebBench::setPaused(bool pause) {
+    paused = pause;
+    settingChanged();
+}
+
+void WebBench::step() {
+    stepWanted = true;
+    setPaused(true);
+}
+
+void WebBench::restartWith(ofBaseApp* app) {
+    delete restart;  // never started: a second reset before the next frame replaces the first
+    restart = app;
+}
+
+// Stops the reading where the app last read it: the time until the next update is not counted.
+void WebBench::hold() { following = false; }
+
+void WebBench::settingChanged() {
+    if (!follows()) hold();
+    nextDue = -1.0;
+}
+
+std::uint64_t WebBench::milliseconds(double now) {
+    if (following) {
+        const double since = std::floor(std::max(now - anchorTime, 0.0));
+        reading = std::max(reading, anchorReading + static_cast<std::uint64_t>(since));
+    }
+    return reading;
+}
+
+ofBaseApp* WebBench::takeRestart() {
+    ofBaseApp* app = restart;
+    restart = nullptr;
+    if (app != nullptr) {
+        patternAnchored = false;
+        nextDue = -1.0;
+    }
+    return app;
+}
+
+int WebBench::updatesDue(double now) {
+    const double interval = lastFrame < 0.0 ? -1.0 : now - lastFrame;
+    lastFrame = now;
+    slowStepNext = false;
+    if (follows()) {
+        if (!following) {
+            // Play: the step is one ordinary frame's time, never the time spent held.
+            anchorReading =
+                reading + (interval >= 0.0 ? static_cast<std::uint64_t>(std::llround(interval)) : 1000 / 60);
+            anchorTime = now;
+            following = true;
+            patternAnchored = false;
+        }
+        return 1;
+    }
+    if (paused) {
+        const bool stepping = stepWanted;
+        stepWanted = false;
+        return stepping ? 1 : 0;
+    }
+    if (rate == displayRate) {
+        slowCarry += std::max(interval, 0.0) / slowdown;
+        slowStep = static_cast<std::uint64_t>(std::floor(slowCarry));
+        slowCarry -= static_cast<double>(slowStep);
+        slowStepNext = true;
+        patternAnchored = false;
+        return 1;
+    }
+    const double period = 1000.0 * slowdown / rate;
+    // A frame a little early is on time: animation frames jitter around the display's period.
+    const double early = std::min(period / 4.0, 4.0);
+    if (nextDue < 0.0) nextDue = now;
+    int due = 0;
+    while (now + early >= nextDue && due < mostUpdatesPerFrame) {
+        ++due;
+        nextDue += period;
+    }
+    if (now + early >= nextDue) nextDue = now + period;
+    return due;
+}
+
+void WebBench::beforeUpdate() {
+    if (following) return;
+    if (slowStepNext) {
+        reading += slowStep;
+        return;
+    }
+    if (!patternAnchored || anchoredRate != patternRate()) {
+        patternAnchored = true;
+        anchoredRate = patternRate();
+        patternStart = reading;
+        patternFrames = 0;
+    }
+    ++patternFrames;
+    reading = patternStart + patternFrames * 1000 / static_cast<std::uint64_t>(anchoredRate);
+}
+
+void WebBench::restartPacing() {
+    lastFrame = -1.0;
+    nextDue = -1.0;
+}
+
+}  // namespace ofkit

@@ -1,0 +1,119 @@
+// The web page's bench timing (kit/src/platform/web/ofWebBench.cpp), natively: the steps the app
+// reads and the updates each animation frame takes, for every setting and change of setting.
+
+#include "ofWebBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr double display60 = 1000.0 / 60.0;
+
+// Animation frames of a page: each takes the updates the bench says, reading the clock once per
+// update as the app does.
+struct Page {
+    ofkit::WebBench bench;
+    double now = 1000.0;
+    std::vector<std::uint64_t> readings;
+
+    int frame(double interval = display60) {
+        now += interval;
+        const int due = bench.updatesDue(now);
+        for (int update = 0; update < due; ++update) {
+            bench.beforeUpdate();
+            readings.push_back(bench.milliseconds(now));
+        }
+        return due;
+    }
+
+    std::vector<std::uint64_t> steps(std::size_t from = 0) const {
+        std::vector<std::uint64_t> result;
+        for (std::size_t at = from + 1; at < readings.size(); ++at) result.push_back(readings[at] - readings[at - 1]);
+        return result;
+    }
+};
+
+TEST(WebBenchTest, FixedRatesStepWholeMillisecondFramePeriodsFromTheFirstReading) {
+    for (const auto& [rate, expected] : std::vector<std::pair<int, std::vector<std::uint64_t>>>{
+             {60, {16, 33, 50, 66, 83, 100}}, {30, {33, 66, 100, 133, 166, 200}}, {144, {6, 13, 20, 27, 34, 41}}}) {
+        Page page;
+        page.bench.setFrameRate(rate);
+        const std::uint64_t start = page.bench.milliseconds(page.now);
+        while (page.readings.size() < expected.size()) page.frame();
+        std::vector<std::uint64_t> elapsed;
+        for (std::size_t at = 0; at < expected.size(); ++at) elapsed.push_back(page.readings[at] - start);
+        EXPECT_EQ(elapsed, expected) << rate << " frames per second";
+    }
+}
+
+TEST(WebBenchTest, FixedRatesArePacedAtTheirRateAndSlowMotionAtAQuarterOfIt) {
+    struct Case {
+        int rate, slowdown;
+        double display;
+        int updates;  // in 10 s, give or take the frames at either end
+    };
+    for (const Case& pace : {Case{144, 1, display60, 1440}, Case{15, 1, display60, 150}, Case{60, 4, display60, 150},
+                             Case{60, 1, 1000.0 / 144.0, 600}}) {
+        Page page;
+        page.bench.setFrameRate(pace.rate);
+        page.bench.setSlowdown(pace.slowdown);
+        int updates = 0;
+        while (page.now < 1000.0 + 10000.0 - 1.0) updates += page.frame(pace.display);
+        EXPECT_NEAR(updates, pace.updates, 3) << pace.rate << " frames per second, slowdown " << pace.slowdown;
+    }
+}
+
+TEST(WebBenchTest, AStalledPageDropsTheFramesItMissedInsteadOfCatchingUp) {
+    Page page;
+    page.bench.setFrameRate(60);
+    for (int frame = 0; frame < 10; ++frame) page.frame();
+    EXPECT_EQ(page.frame(5000.0), 8);
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(page.frame(), 1);
+    for (const std::uint64_t step : page.steps()) EXPECT_TRUE(step == 16 || step == 17) << step;
+}
+
+TEST(WebBenchTest, NoChangeOfSettingMakesAStepLongerThanAFrame) {
+    Page page;
+    for (int frame = 0; frame < 30; ++frame) page.frame();
+    // Paused for 5 s, then a Step, then Play.
+    page.bench.setPaused(true);
+    std::size_t mark = page.readings.size();
+    for (int frame = 0; frame < 300; ++frame) page.frame();
+    EXPECT_EQ(page.readings.size(), mark);
+    page.bench.step();
+    EXPECT_EQ(page.frame(), 1);
+    EXPECT_EQ(page.frame(), 0);
+    page.bench.setPaused(false);
+    for (int frame = 0; frame < 10; ++frame) page.frame();
+    // 5 s of slow motion, then full speed; a fixed rate, then the display's again.
+    page.bench.setSlowdown(4);
+    for (int frame = 0; frame < 300; ++frame) page.frame();
+    page.bench.setSlowdown(1);
+    for (int frame = 0; frame < 10; ++frame) page.frame();
+    page.bench.setFrameRate(15);
+    for (int frame = 0; frame < 60; ++frame) page.frame();
+    page.bench.setFrameRate(ofkit::WebBench::displayRate);
+    for (int frame = 0; frame < 10; ++frame) page.frame();
+    std::uint64_t longest = 0;
+    for (const std::uint64_t step : page.steps(mark - 1)) longest = std::max(longest, step);
+    EXPECT_LE(longest, 67u);  // a frame at 15 frames per second
+}
+
+TEST(WebBenchTest, SlowMotionAtTheDisplaysRateStepsAQuarterOfEachFrame) {
+    Page page;
+    page.frame();
+    page.bench.setSlowdown(4);
+    for (int frame = 0; frame < 120; ++frame) page.frame();
+    const std::vector<std::uint64_t> steps = page.steps(1);
+    std::uint64_t total = 0;
+    for (const std::uint64_t step : steps) {
+        EXPECT_LE(step, 5u);
+        total += step;
+    }
+    EXPECT_NEAR(static_cast<double>(total), 119 * display60 / 4, 1.0);
+}
+
+}  // namespace

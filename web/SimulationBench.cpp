@@ -1,0 +1,68 @@
+// The page's bench on the demo's side, exported to the page's script as Module._name: the gaps
+// between the ships for its plot, the state's bits for its tests, and a fresh Simulation for its
+// Reset button. The page's program runs nothing but a Simulation.
+
+#include "Simulation.h"
+#include "ofKitControl.h"
+#include "ofKitWeb.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+Simulation* simulation() { return static_cast<Simulation*>(ofGetAppPtr()); }
+
+double length(const ofPoint& a, const ofPoint& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+extern "C" {
+
+// The length of Euler's position minus RK4's, in world units; NaN once the demo has ended.
+EMSCRIPTEN_KEEPALIVE double shipdriftPositionGap() {
+    const Simulation* app = simulation();
+    return app ? length(app->eulerShip->state.position, app->rk4Ship->state.position) : none;
+}
+
+// The length of Euler's velocity minus RK4's, in world units per second.
+EMSCRIPTEN_KEEPALIVE double shipdriftVelocityGap() {
+    const Simulation* app = simulation();
+    return app ? length(app->eulerShip->state.velocity, app->rk4Ship->state.velocity) : none;
+}
+
+// The app's clock at its latest update, in seconds.
+EMSCRIPTEN_KEEPALIVE double shipdriftTime() {
+    const Simulation* app = simulation();
+    return app ? app->lastTime : none;
+}
+
+// The bits of the state's floats, by index: for each ship, Euler's then RK4's, its heading, its
+// position's x and y and its velocity's x and y; then the app's clock at its latest update.
+EMSCRIPTEN_KEEPALIVE std::uint32_t shipdriftStateBits(int index) {
+    const Simulation* app = simulation();
+    if (!app || index < 0 || index > 10) return 0;
+    const SpaceShip& ship = index < 5 ? *app->eulerShip : *app->rk4Ship;
+    const float values[] = {ship.heading, ship.state.position.x, ship.state.position.y, ship.state.velocity.x,
+                            ship.state.velocity.y};
+    const float value = index == 10 ? app->lastTime : values[index % 5];
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Both ships back to the start: a new Simulation replaces the current one at the next frame.
+EMSCRIPTEN_KEEPALIVE void shipdriftReset() {
+    if (simulation()) ofkitBenchRestart(new Simulation);
+}
+}
