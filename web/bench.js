@@ -274,22 +274,27 @@
   }
 
   // The plot takes the room the canvas and the panel leave, under the panel: under the canvas
-  // on a phone held upright, beside the canvas with the panel on a wide screen.
+  // on a phone held upright, beside the canvas with the panel on a wide screen. A phone held
+  // upright, whose panel lists the readouts too, has no room left in view: there the plot goes
+  // under the panel all the same, and the page scrolls to it.
+  var phoneUpright = window.matchMedia('(max-width: 760px) and (orientation: portrait)');
   function placePlot() {
     var view = document.documentElement;
     var panelBox = element('panel').getBoundingClientRect();
     var side = document.body.classList.contains('side');
+    var below = !side && phoneUpright.matches;
     var left = side ? panelBox.left : 8;
     var width = Math.min(view.clientWidth - left - 8, side ? 480 : 640);
     if (!side) left = (view.clientWidth - width) / 2;
-    var height = Math.min(view.clientHeight - panelBox.bottom - 16, side ? 320 : 260);
+    var height = below ? 260 : Math.min(view.clientHeight - panelBox.bottom - 16, side ? 320 : 260);
     room = width >= 200 && height >= 150;
+    plot.classList.toggle('below', below);
     var wanted = settings.plot && !!context;
     element('plot-shown').title = wanted && !room ? 'No room for the plot beside or under the demo: a larger window shows it.' : '';
     plot.hidden = !(wanted && room);
     if (plot.hidden) return;
     plot.style.left = left + 'px';
-    plot.style.top = panelBox.bottom + 8 + 'px';
+    plot.style.top = panelBox.bottom + 8 + (below ? window.scrollY : 0) + 'px';
     plot.style.width = width + 'px';
     plot.style.height = height + 'px';
     var ratio = window.devicePixelRatio || 1;
