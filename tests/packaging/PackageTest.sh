@@ -13,6 +13,8 @@ set -euo pipefail
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 version=$3
+# The packages' time stamps are checked as cpack derives them, not as a caller may have set them.
+unset SOURCE_DATE_EPOCH
 work=$(mktemp -d)
 pid=""
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
