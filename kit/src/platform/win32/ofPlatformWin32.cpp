@@ -198,7 +198,8 @@ void createWindow(int width, int height, int mode) {
     windowClass.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = L"ofKit";
-    if (RegisterClassExW(&windowClass) == 0) fail("cannot register its window class; the desktop may be out of resources.");
+    if (RegisterClassExW(&windowClass) == 0)
+        fail("cannot register its window class; the desktop may be out of resources.");
 
     DWORD style = WS_OVERLAPPEDWINDOW;
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
