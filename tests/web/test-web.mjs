@@ -1007,7 +1007,9 @@ async function measure(browser, base) {
   for (let pair = 1; pair <= pairs; ++pair) {
     const work = [];
     for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
-      const { page, log } = await openPage(browser, url, measureViewport);
+      // A context of its own, as every learner's first visit: no service worker from the load before.
+      const context = await browser.createBrowserContext();
+      const { page, log } = await openPage(context, url, measureViewport);
       await log.waitFor(firstLine);
       await sleep(1000);
       const plotShown = await page.evaluate(() => document.getElementById('plot')?.hidden === false);
@@ -1029,7 +1031,7 @@ async function measure(browser, base) {
       console.log(`pair ${pair}, ${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread `
         + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms)${plotShown ? ', with the plot' : ''}`);
       work[pages.findIndex(([pageName]) => pageName === name)] = perFrame('TaskDuration');
-      await page.close();
+      await context.close();
     }
     ratios.push(work[0] / work[1]);
   }
