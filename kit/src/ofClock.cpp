@@ -1,3 +1,7 @@
+// The app's clock: the source's reading less the one taken at reset, less the time spent paused.
+// The source is the C++ monotonic clock (a web page's performance.now() under emscripten), or
+// whatever a test installs.
+
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "ofPlatform.h"
@@ -31,6 +35,8 @@ void ofSetMillisecondClock(ofMillisecondClock clock) {
 void ofResetElapsedTimeCounter() { resetReading = reading(); }
 
 std::uint64_t ofGetElapsedTimeMillis() { return reading() - resetReading; }
+
+std::uint64_t ofkit::clock::sourceMilliseconds() { return millisecondSource(); }
 
 void ofkit::clock::pause() {
     if (paused) return;
