@@ -237,7 +237,7 @@ void resumed() {
         ofkit::clock::resume();
 }
 
-void holdClockUntilSteadyPace() { runner.holdsClockForPace = true; }
+void holdClockUntilSteadyPace(bool hold) { runner.holdsClockForPace = hold; }
 
 bool clockHeldForPace() { return runner.clockHeld; }
 

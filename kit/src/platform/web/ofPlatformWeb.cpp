@@ -185,7 +185,7 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
-    ofkit::frame::holdClockUntilSteadyPace();
+    ofkit::frame::holdClockUntilSteadyPace(true);
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
