@@ -137,10 +137,10 @@ protected:
 TEST_F(FrameCycleTest, SetupThenOneUpdateThenUpdateAndDrawAlternate) {
     ASSERT_EQ(app.events, (std::vector<std::string>{"setup", "update"}));
 
-    constexpr int kPasses = 40;
-    ofRunLoopPasses(kPasses);
+    constexpr int passes = 40;
+    ofRunLoopPasses(passes);
     std::vector<std::string> expected = {"setup", "update"};
-    for (int pass = 0; pass < kPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         expected.push_back("draw");
         expected.push_back("update");
     }
