@@ -240,7 +240,8 @@ TEST(BodyTest, LongRunMatchesTheStepDefinitionBitForBit) {
 }
 
 // Nothing checks the step: zero, negative, huge and non-finite steps are each taken as one step,
-// and infinities and NaNs come out exactly where IEEE arithmetic puts them.
+// and infinities and NaNs come out exactly where IEEE arithmetic puts them (an infinite step
+// sends the body to -infinity on x, and turns the resting z axis into NaN, 0 times infinity).
 TEST(BodyTest, UncheckedStepsPassThroughTheArithmetic) {
     const float inf = std::numeric_limits<float>::infinity();
     const float steps[] = {0.0f, -0.0f, -0.1f, -1e30f, 1e30f, FLT_MAX, 1e-45f, inf, -inf,
@@ -257,18 +258,6 @@ TEST(BodyTest, UncheckedStepsPassThroughTheArithmetic) {
             expectMatchesReference(body, axes);
             expectForceEmpty(body);
         }
-    }
-}
-
-TEST(BodyTest, InfiniteStepMakesTheBodyDiverge) {
-    for (bool useEuler : integrators) {
-        SCOPED_TRACE(integratorName(useEuler));
-        PointBody body(useEuler);
-        body.update(std::numeric_limits<float>::infinity(), 0.0f);
-        EXPECT_EQ(body.state.velocity.x, -std::numeric_limits<float>::infinity());
-        EXPECT_EQ(body.state.position.x, -std::numeric_limits<float>::infinity());
-        // 0 times infinity: the resting z axis turns into NaN.
-        EXPECT_TRUE(std::isnan(body.state.position.z));
     }
 }
 

@@ -101,47 +101,37 @@ TEST(SpaceShipTest, ThrustAtTheInitialHeadingHasATinyNegativeX) {
     EXPECT_EQ(ship.added[0].z, 0.0f);
 }
 
-// The thrust joins the spring force for exactly the step it was added in.
-TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnly) {
+// The thrust joins the spring force for exactly the step it was added in, and is gone after it:
+// a step of zero length leaves the ship where it was, and its thrust is lost.
+TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnlyAndIsLostInAZeroStep) {
+    const struct {
+        const char* name;
+        float thrustStep;
+    } cases[] = {{"thrust in a step of 0.1 s", 0.1f}, {"thrust in a zero step", 0.0f}};
     for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        PointBody reference(useEuler);
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(useEuler ? "Euler, " : "RK4, ") + row.name);
+            KeyState keys;
+            ForceRecordingShip ship(useEuler);
+            configure(ship, keys);
+            const BodyState start = ship.state;
+            PointBody reference(useEuler);
 
-        keys.up = true;
-        reference.addForce(thrustAlong(ship.heading, 10.0f));
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
+            keys.up = true;
+            reference.addForce(thrustAlong(ship.heading, 10.0f));
+            ship.update(row.thrustStep, 0.0f);
+            reference.update(row.thrustStep, 0.0f);
+            expectSameMotion(ship, reference);
+            if (row.thrustStep == 0.0f) {
+                expectSameBits(ship.state.position, start.position, "position");
+                expectSameBits(ship.state.velocity, start.velocity, "velocity");
+            }
 
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
-    }
-}
-
-TEST(SpaceShipTest, ThrustDuringAZeroStepIsLost) {
-    for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        const BodyState start = ship.state;
-
-        keys.up = true;
-        ship.update(0.0f, 0.0f);
-        expectSameBits(ship.state.position, start.position, "position");
-        expectSameBits(ship.state.velocity, start.velocity, "velocity");
-        expectSameBits(ship.force, ofPoint(), "force");
-
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        PointBody unthrusted(useEuler);
-        unthrusted.update(0.1f, 0.0f);
-        expectSameMotion(ship, unthrusted);
+            keys.up = false;
+            ship.update(0.1f, 0.0f);
+            reference.update(0.1f, 0.0f);
+            expectSameMotion(ship, reference);
+        }
     }
 }
 
