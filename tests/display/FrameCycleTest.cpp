@@ -3,6 +3,7 @@
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/FloatBits.h"
+#include "support/WindowPoint.h"
 
 // Before Xlib, whose macros None and Bool would break googletest's declarations.
 #include <gtest/gtest.h>
@@ -154,10 +155,6 @@ TEST_F(FrameCycleTest, SetupSeesAFreshClockAndNoPointer) {
 }
 
 // Where the current transforms put a point, in window pixels with y counted from the top.
-struct WindowPoint {
-    double x, y;
-};
-
 WindowPoint toWindow(const std::vector<float>& toClip, float x, float y, const GLint (&viewport)[4]) {
     const double point[4] = {x, y, 0.0, 1.0};
     double clip[4];
