@@ -5,7 +5,8 @@
 // inside the loop that ofRunApp() enters.
 //
 // The kit has two sides, each chosen by CMake when the kit is built:
-//   - a platform side: the window, its loop and events, buffer swaps and swap control.
+//   - a platform side: the window, its events, buffer swaps and swap control (the loop is the
+//     kit's own, the same on every platform).
 //     freeglut + GLX/X11 on Linux (kit/src/platform/glut), Win32 + WGL on Windows
 //     (kit/src/platform/win32), a web page's canvas, built with emscripten
 //     (kit/src/platform/web, see docs/web.md for what differs there);
