@@ -18,7 +18,7 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   echo "$configured" >&2
   exit 1
 fi
-quiet_build build-web -j2 | keep_talking "building the page with emscripten"
+quiet_build build-web | keep_talking "building the page with emscripten"
 page_bytes=$(du -cb build-web/site/{index.html,controls.js,shipdrift.js,shipdrift.wasm} | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: index.html, controls.js, shipdrift.js, shipdrift.wasm)"
 

@@ -24,8 +24,7 @@ fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, driftplot and
 # number-text.
-cmake --preset debug >/dev/null
-quiet_build build -j2 --target web-scene driftplot number-text
+TARGETS="web-scene driftplot number-text" bash scripts/build.sh debug
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"

@@ -143,9 +143,12 @@ void startApp(ofBaseApp* app, bool ownsApp) {
     if (!runner.windowShown) showAppBackground();
     app->update();
     runner.displayRequested = true;
-    runner.clockHeld = runner.holdsClockForPace;
-    if (!runner.clockHeld) return;
-    // The app's first state is shown at once, and again until the pace is steady.
+    runner.clockHeld = false;
+}
+
+// The app's first state is shown at once, and again in every pass until the pace is steady.
+void holdClockForPace() {
+    runner.clockHeld = true;
     runner.pace.restart();
     ofkit::clock::pause();
     showAppFrame();
@@ -282,8 +285,10 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
 
 void ofStartApp(ofBaseApp* app) { startApp(app, false); }
 
+// Only the loop's passes come at the platform's pace: a bounded run's clock is the caller's.
 void ofRunApp(ofBaseApp* app) {
     startApp(app, true);
+    if (runner.holdsClockForPace) holdClockForPace();
     ofkit::platform::repeatPasses(loopPass);
 }
 

@@ -87,9 +87,10 @@ void focusLost();
 void suspended();
 void resumed();
 
-// Whether each app's clock, from its start, is held until passes come at a steady pace
-// (docs/kit.md): for a platform whose first frames come unevenly. Each pass until then shows the
-// app's first state again. Off until a platform turns it on.
+// Whether the clock of an app that ofRunApp() runs is held, from its start, until the loop's
+// passes come at a steady pace (docs/kit.md): for a platform whose first frames come unevenly.
+// Each pass until then shows the app's first state again. A bounded run (ofRunLoopPasses) is
+// never held. Off until a platform turns it on.
 void holdClockUntilSteadyPace(bool hold);
 
 // Whether the clock is still held for a steady pace.

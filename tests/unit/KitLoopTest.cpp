@@ -107,11 +107,13 @@ protected:
     void TearDown() override { ofStopApp(); }
 
     // Starts an app the kit owns with ofRunApp, and runs `passes` passes of its loop.
-    static void runApp(int passes) {
+    static RecordingApp& runApp(int passes) {
+        auto* app = new RecordingApp;
         scripted.passesLeft = passes;
         try {
-            ofRunApp(new RecordingApp);
+            ofRunApp(app);
         } catch (const PassesRun&) {}
+        return *app;
     }
 
     ManualClockScope clock{5000};
@@ -227,6 +229,25 @@ protected:
         ofkit::frame::holdClockUntilSteadyPace(false);
         KitLoopTest::TearDown();
     }
+
+    // Runs ofRunApp's loop for `passes` passes, the clock moved on by `interval(pass)` before
+    // each (numbered from 1). Returns the app, which the kit owns.
+    static RecordingApp& runPaced(const std::function<std::uint64_t(int pass)>& interval, int passes) {
+        for (int pass = 1; pass <= passes; ++pass)
+            scripted.script.push_back({[=] { ManualClock::milliseconds += interval(pass); }});
+        return runApp(passes);
+    }
+
+    // The pass of the app's first update after its start.
+    static int firstUpdatePass() {
+        int passes = 0;
+        int updates = 0;
+        for (const std::string& entry : journal) {
+            if (entry == "poll") ++passes;
+            if (entry == "update" && ++updates == 2) return passes;
+        }
+        return -1;
+    }
 };
 
 // Each row: the time from one pass to the next (before pass `pass`, numbered from 1), and the
@@ -251,44 +272,45 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RecordingApp app;
-        ofStartApp(&app);
+        scripted = ScriptedPlatform{};
         journal.clear();
-        int pass = 0;
-        while (app.updateTimes.size() < 2 && pass < 200) {
-            ++pass;
-            ManualClock::milliseconds += row.interval(pass);
-            ofRunLoopPasses(1);
-        }
+        const RecordingApp& app = runPaced(row.interval, 100);
+        const int pass = firstUpdatePass();
         EXPECT_EQ(pass, row.firstUpdatePass);
-        ASSERT_EQ(app.updateTimes.size(), 2u);
+        ASSERT_GE(app.updateTimes.size(), 2u);
         EXPECT_EQ(app.updateTimes[0], 0u);
         EXPECT_EQ(app.updateTimes[1], row.interval(pass));
-        // Every pass showed a frame, the first state again until the update.
-        EXPECT_EQ(std::count(journal.begin(), journal.end(), "show"), pass);
+        // Every pass showed a frame, the first state again until that update: the one shown at
+        // the start, and one a pass.
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 101);
         ofStopApp();
     }
 }
 
 // A hidden tab stops the passes; the pace is measured afresh when they run again.
 TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
+    for (int pass = 1; pass <= 20; ++pass)
+        scripted.script.push_back({[=] {
+            ManualClock::milliseconds += 16;
+            if (pass == 4) {
+                ofkit::frame::suspended();
+                ManualClock::milliseconds += 5000;
+                ofkit::frame::resumed();
+            }
+        }});
+    const RecordingApp& app = runApp(20);
+    EXPECT_EQ(firstUpdatePass(), 10);
+    ASSERT_GE(app.updateTimes.size(), 2u);
+    EXPECT_EQ(app.updateTimes[1], 16u);
+}
+
+// A bounded run's clock is its caller's: it is never held.
+TEST_F(KitPaceTest, ABoundedRunIsNeverHeld) {
     RecordingApp app;
     ofStartApp(&app);
-    for (int pass = 0; pass < 4; ++pass) {
-        ManualClock::milliseconds += 16;
-        ofRunLoopPasses(1);
-    }
-    ofkit::frame::suspended();
-    ManualClock::milliseconds += 5000;
-    ofkit::frame::resumed();
-    int passes = 0;
-    while (app.updateTimes.size() < 2 && passes < 200) {
-        ++passes;
-        ManualClock::milliseconds += 16;
-        ofRunLoopPasses(1);
-    }
-    EXPECT_EQ(passes, 7);
-    EXPECT_EQ(app.updateTimes.back(), 16u);
+    ManualClock::milliseconds += 16;
+    ofRunLoopPasses(1);
+    EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{0, 16}));
 }
 
 // --- A display that cannot be used ----------------------------------------------------------------
