@@ -28,6 +28,7 @@ struct Runner {
     bool holdsClockForPace = false;  // the platform asked for it
     bool clockHeld = false;
     ofkit::FramePace pace;
+    std::uint64_t passStarted = 0;  // the clock's source as the pass began, while it is held
     int heldMouseButton = 0;
     int width = 0;
     int height = 0;
@@ -172,7 +173,7 @@ void step() {
     }
     // The pass that finds the pace steady shows the first state once more, so that the first
     // update spans one whole frame.
-    if (!runner.pace.steadyAt(static_cast<double>(ofkit::clock::sourceMilliseconds()))) return;
+    if (!runner.pace.steadyAt(static_cast<double>(runner.passStarted))) return;
     runner.clockHeld = false;
     ofkit::clock::resume();
 }
@@ -183,6 +184,8 @@ void step() {
 // next event, for a short while at most, when `waitWhenNothingShown`. Hiding the window
 // releases the keys held, as losing the focus does. Returns false once a quit was requested.
 bool runPass(bool waitWhenNothingShown) {
+    // The pace is that of the passes' starts, whatever their events and drawing cost.
+    if (runner.clockHeld) runner.passStarted = ofkit::clock::sourceMilliseconds();
     ofkit::platform::pollEvents();
     if (runner.quitRequested) return false;
     const bool visible = ofkit::platform::windowVisible();

@@ -31,6 +31,7 @@ struct ScriptedPlatform {
     // What the window system reports to each coming pass, one entry per pass.
     std::deque<Events> script;
     int passesLeft = 0;  // for repeatPasses
+    std::function<void(int pass)> beforePass = [](int) {};  // numbered from 1
 };
 
 ScriptedPlatform scripted;
@@ -81,7 +82,10 @@ void showFrame() { journal.push_back("show"); }
 void setSwapInterval(int /*interval*/) {}
 
 void repeatPasses(bool (*pass)()) {
-    while (scripted.passesLeft-- > 0) pass();
+    for (int number = 1; scripted.passesLeft-- > 0; ++number) {
+        scripted.beforePass(number);
+        pass();
+    }
     throw PassesRun{};
 }
 
@@ -233,8 +237,7 @@ protected:
     // Runs ofRunApp's loop for `passes` passes, the clock moved on by `interval(pass)` before
     // each (numbered from 1). Returns the app, which the kit owns.
     static RecordingApp& runPaced(const std::function<std::uint64_t(int pass)>& interval, int passes) {
-        for (int pass = 1; pass <= passes; ++pass)
-            scripted.script.push_back({[=] { ManualClock::milliseconds += interval(pass); }});
+        scripted.beforePass = [interval](int pass) { ManualClock::milliseconds += interval(pass); };
         return runApp(passes);
     }
 
@@ -289,15 +292,13 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
 
 // A hidden tab stops the passes; the pace is measured afresh when they run again.
 TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
-    for (int pass = 1; pass <= 20; ++pass)
-        scripted.script.push_back({[=] {
-            ManualClock::milliseconds += 16;
-            if (pass == 4) {
-                ofkit::frame::suspended();
-                ManualClock::milliseconds += 5000;
-                ofkit::frame::resumed();
-            }
-        }});
+    scripted.beforePass = [](int pass) {
+        ManualClock::milliseconds += 16;
+        if (pass != 4) return;
+        ofkit::frame::suspended();
+        ManualClock::milliseconds += 5000;
+        ofkit::frame::resumed();
+    };
     const RecordingApp& app = runApp(20);
     EXPECT_EQ(firstUpdatePass(), 10);
     ASSERT_GE(app.updateTimes.size(), 2u);
