@@ -146,6 +146,7 @@ TEST_F(KitLoopTest, APassPollsThenShowsAFrameIfTheWindowCanBeSeenThenUpdatesThen
     loop.insert(loop.begin(), "update");  // ofRunApp's start, before the loop
     EXPECT_EQ(journal, loop);
 
+    ofStopApp();
     for (const auto& row : passes) scripted.script.push_back({[visible = row.visible] { scripted.visible = visible; }});
     RecordingApp app;
     ofStartApp(&app);
