@@ -2,7 +2,8 @@
 # Installs the Debian packages that one purpose needs, only those missing:
 #   install-deps.sh run          build and run the demo
 #   install-deps.sh test         build and run every test: all the groups below
-#   install-deps.sh package      build the packages, redraw the PNG icon (includes run)
+#   install-deps.sh package      build and check the packages, redraw the icons and the manual
+#                                page (includes run)
 #   install-deps.sh web          build the web page and run its browser tests
 #   install-deps.sh windows      cross-build for Windows and test the .exe under Wine
 #   install-deps.sh screenshot   redraw docs/screenshot.png (includes run)
@@ -21,8 +22,11 @@ run_packages=(
 # The unit tests and the display tests that drive a window from outside.
 unit_test_packages=(libgtest-dev libgmock-dev)
 window_tool_packages=(xdotool x11-utils imagemagick)
+# Packing, and the checks each package's ecosystem makes: lintian, the desktop entry's and
+# AppStream's validators; the icons' and the manual page's renderers; icoutils reads the .exe's
+# resources back.
 package_packages=(
-  dpkg-dev file fakeroot desktop-file-utils librsvg2-bin
+  dpkg-dev file fakeroot desktop-file-utils librsvg2-bin lintian appstream icoutils pandoc
 )
 # The web page: emscripten builds it, pandoc its explanation page, Chromium and Firefox with
 # Node.js (npm for puppeteer-core) test it.
@@ -34,11 +38,11 @@ web_packages=(
 node_packages=()
 command -v node >/dev/null && command -v npm >/dev/null || node_packages=(nodejs npm)
 # Cross-building for Windows (MinGW-w64, GoogleTest's sources) and testing the .exe under Wine
-# on a private Xvfb.
+# on a private Xvfb; icoutils reads its icon and version back.
 windows_packages=(
   cmake make g++-mingw-w64-x86-64-posix googletest
   wine wine64
-  xvfb xauth "${window_tool_packages[@]}"
+  xvfb xauth "${window_tool_packages[@]}" icoutils
 )
 sanitizer_packages=(clang-14 libclang-rt-14-dev)
 

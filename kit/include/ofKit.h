@@ -155,11 +155,13 @@ public:
 };
 
 // Opens the window: RGBA, double-buffered, with depth and alpha, empty title, its class (X11's
-// WM_CLASS) the program's name. Applies the graphic defaults: background (200, 200, 200), colour
-// opaque white, no blending, no smoothing. Returns once the window is shown and the renderer has
-// drawn one frame that is never shown, so that the first frame's one-time costs stay out of the
-// app's clock. Without a usable display (none set, no server, no OpenGL) it prints one line on
-// stderr that names the program and says what to do, and exits with status 1.
+// WM_CLASS) the program's name. On Windows the window shows the program's icon resource named
+// ofAppIcon, if it has one, and the system's default icon otherwise. Applies the graphic
+// defaults: background (200, 200, 200), colour opaque white, no blending, no smoothing. Returns
+// once the window is shown and the renderer has drawn one frame that is never shown, so that the
+// first frame's one-time costs stay out of the app's clock. Without a usable display (none set,
+// no server, no OpenGL) it prints one line on stderr that names the program and says what to
+// do, and exits with status 1.
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int mode);
 
 // Runs the frame cycle with `app` (the kit takes ownership). Never returns.

@@ -97,9 +97,9 @@ run         libglut-dev,xvfb                                libgtest-dev,clang-1
 screenshot  libglut-dev,xdotool,imagemagick                 libgtest-dev,wine,emscripten,chromium,nodejs
 bench       libglut-dev,libbenchmark-dev                    wine,emscripten,chromium,nodejs
 reliability libgtest-dev,clang-14,valgrind,xdotool          wine,emscripten,chromium,nodejs
-package     dpkg-dev,desktop-file-utils                     libgtest-dev,wine,emscripten,chromium
+package     dpkg-dev,desktop-file-utils,lintian,appstream,icoutils,pandoc libgtest-dev,wine,emscripten,chromium
 web         emscripten,chromium,nodejs,npm                  libgtest-dev,wine,clang-14
-windows     g++-mingw-w64-x86-64-posix,wine,googletest      emscripten,chromium,clang-14
+windows     g++-mingw-w64-x86-64-posix,wine,googletest,icoutils emscripten,chromium,clang-14
 test        libgtest-dev,openbox,emscripten,chromium,nodejs,npm,g++-mingw-w64-x86-64-posix,wine,imagemagick,clang-14 -
 GROUPS
 grep -q '^localedef -i de_DE' "$work/apt.log" || fail "the test set-up makes no German locale"

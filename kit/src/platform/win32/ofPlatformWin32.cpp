@@ -146,15 +146,25 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(handle, message, wParam, lParam);
 }
 
+// The program's icon resource ofAppIcon at the system's size for the given metrics; null (the
+// system's default icon) when the program has none.
+HICON programIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(instance, L"ofAppIcon", IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR | LR_SHARED));
+}
+
 void createWindow(int width, int height, int mode) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW windowClass{};
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;
+    windowClass.hIcon = programIcon(instance, SM_CXICON, SM_CYICON);
+    windowClass.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = L"ofKit";
-    if (RegisterClassW(&windowClass) == 0)
+    if (RegisterClassExW(&windowClass) == 0)
         ofkit::frame::displayUnusable("cannot register its window class; the desktop may be out of resources.");
 
     DWORD style = WS_OVERLAPPEDWINDOW;
