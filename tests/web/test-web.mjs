@@ -403,8 +403,10 @@ async function testCalmStart(browser, base) {
     const later = steps.slice(firstSteps);
     const median = [...later].sort((a, b) => a - b)[later.length >> 1];
     // A machine busy enough to let ordinary frames come late now and then may do so to the first
-    // ones too: no first step may be longer than both twice the median and the longest later one.
-    const limit = Math.max(2 * median, Math.max(...later));
+    // ones too, by a few milliseconds more than any later one: no first step may be longer than
+    // both three times the median and half as long again as the longest later one. A start that
+    // is not calm takes a step of a fifth of a second or more.
+    const limit = Math.max(3 * median, 1.5 * Math.max(...later));
     const first = steps.slice(0, firstSteps);
     calm &&= first.every((step) => step <= limit) && first.every((step) => step > 0);
     summaries.push(`first ${first.join(', ')} s, median ${median} s, longest later ${Math.max(...later)} s`);
