@@ -162,7 +162,10 @@
 
   var plot = element('plot');
   var plotCanvas = element('plot-canvas');
-  var context = plotCanvas.getContext('2d');
+  // Made once the demo shows its first frame: a 2-D canvas and its text cost a slow phone a good
+  // part of a second, which the demo's start should not wait for.
+  var context = null;
+  var plotStarted = false;
   var grid = document.createElement('canvas');
   var samples = [];  // { t, position, velocity }, oldest first
   var lastDrawn = -Infinity;
@@ -279,6 +282,7 @@
   // under the panel all the same, and the page scrolls to it.
   var phoneUpright = window.matchMedia('(max-width: 760px) and (orientation: portrait)');
   function placePlot() {
+    if (!plotStarted) return;
     var view = document.documentElement;
     var panelBox = element('panel').getBoundingClientRect();
     var side = document.body.classList.contains('side');
@@ -318,7 +322,6 @@
   // ------------------------------------------------------------------------------------------
 
   var problems = readAddress();
-  if (!context) problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');
   say(problems);
   writeAddress();
   // Once the page has laid out the canvas and the panel anew, whichever script does it.
@@ -335,6 +338,17 @@
     if (runtimeInitialized) runtimeInitialized();
     running = true;
     toKit();
+  };
+  var firstFrame = Module.onFirstFrame;
+  Module.onFirstFrame = function () {
+    if (firstFrame) firstFrame();
+    context = plotCanvas.getContext('2d');
+    if (!context) {
+      problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');
+      say(problems);
+    }
+    plotStarted = true;
+    placePlot();
   };
   var onExit = Module.onExit;
   Module.onExit = function (status) {
