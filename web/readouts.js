@@ -16,7 +16,9 @@
       var item = list.children[index] || list.appendChild(document.createElement('li'));
       var colour = line.slice(0, 7);
       var words = line.slice(8);
-      if (item.textContent !== words) item.textContent = words;
+      // The item's one text node changed in place: the browser keeps its layout objects.
+      var text = item.firstChild || item.appendChild(document.createTextNode(''));
+      if (text.data !== words) text.data = words;
       if (item.dataset.colour !== colour) {
         item.dataset.colour = colour;
         item.style.color = colour;
