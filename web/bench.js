@@ -3,9 +3,11 @@
 // follows them, so that a link reopens the same bench; a value in the address that the page does
 // not know gets one plain line on the page, and its default is used.
 //
-// The plot reads the gaps from the app's state (SimulationBench.cpp) once per animation frame and
-// redraws a few times a second, over the last 20 s of the demo's own time, on a log scale. It sits
-// in the room the canvas leaves, never taking any from it; where there is none it is not shown.
+// The plot reads the gaps from the app's state (SimulationBench.cpp) and redraws whenever the kit
+// hands the page the text of a shown frame: a dozen times a second while frames come, and once
+// more for the last frame before a pause. So it costs the frames in between nothing. It shows the
+// last 20 s of the demo's own time, on a log scale, in the room the canvas leaves, never taking
+// any from it; where there is none it is not shown.
 (function () {
   'use strict';
   var rates = [0, 15, 30, 60, 144];  // 0: the display's own
@@ -15,7 +17,6 @@
   var plotSeconds = 20;
   var smallestGap = 1e-7;  // the readouts' last decimal; smaller gaps, zero too, lie on the floor
   var largestGap = 10;
-  var redrawMilliseconds = 100;
 
   var settings = Object.assign({}, defaults);
   var running = false;
@@ -168,9 +169,7 @@
   var plotStarted = false;
   var grid = document.createElement('canvas');
   var samples = [];  // { t, position, velocity }, oldest first
-  var lastDrawn = -Infinity;
   var room = false;
-  var looping = false;
   var margin = { left: 44, right: 8, top: 8, bottom: 20 };
   var colours = { position: '#0b5cad', velocity: '#b4480c' };
 
@@ -250,7 +249,7 @@
     context.restore();
   }
 
-  function sample(now) {
+  function sample() {
     var t = Module._shipdriftTime();
     if (Number.isNaN(t)) return;
     var latest = samples.length ? samples[samples.length - 1].t : -Infinity;
@@ -261,19 +260,7 @@
       while (oldest + 1 < samples.length && samples[oldest + 1].t <= t - plotSeconds) ++oldest;
       if (oldest > 0) samples.splice(0, oldest);
     }
-    if (now - lastDrawn >= redrawMilliseconds) {
-      lastDrawn = now;
-      draw();
-    }
-  }
-
-  function frame(now) {
-    if (ended || !settings.plot || !context) {
-      looping = false;
-      return;
-    }
-    if (running) sample(now);
-    requestAnimationFrame(frame);
+    if (!plot.hidden) draw();
   }
 
   // The plot takes the room the canvas and the panel leave, under the panel: under the canvas
@@ -311,10 +298,6 @@
       drawGrid();
     }
     draw();
-    if (!looping) {
-      looping = true;
-      requestAnimationFrame(frame);
-    }
   }
 
   // ------------------------------------------------------------------------------------------
@@ -349,6 +332,11 @@
     }
     plotStarted = true;
     placePlot();
+  };
+  var frameText = Module.onFrameText;
+  Module.onFrameText = function (text) {
+    if (frameText) frameText(text);
+    if (running && !ended && context) sample();
   };
   var onExit = Module.onExit;
   Module.onExit = function (status) {
