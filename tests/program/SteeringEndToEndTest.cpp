@@ -7,6 +7,7 @@
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
+#include "support/Xdotool.h"
 
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
@@ -38,10 +38,6 @@ std::optional<double> readoutValue(const Frame& frame, double x, double y, std::
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.compare(0, label.size(), label) != 0 || text.find('?') != std::string::npos) return std::nullopt;
     return std::stod(text.substr(label.size()));
-}
-
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
 
 class SteeringEndToEndTest : public testing::Test {
@@ -122,15 +118,6 @@ protected:
             60s);
     }
 
-    // Ends with status 0 on Escape.
-    void expectEscapeEndsCleanly() {
-        xdotool("key Escape");
-        const std::optional<int> status = program.waitForExit(20s);
-        ASSERT_TRUE(status) << "the program did not end on Escape";
-        EXPECT_TRUE(WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), 0);
-    }
-
     ofBaseApp ownApp;
     Display* display = nullptr;
     ChildProcess program;
@@ -164,7 +151,7 @@ TEST_F(SteeringEndToEndTest, HoldingUpMovesBothShipsUpAndTheReadoutsFollow) {
         ASSERT_TRUE(settledValue && raisedValue) << label;
         EXPECT_NE(*settledValue, *raisedValue) << label;
     }
-    expectEscapeEndsCleanly();
+    expectKeysEndItWithStatusZero(program, "Escape");
 }
 
 // Taps of the left arrow, each held just long enough to turn the ships visibly but well under
@@ -191,7 +178,7 @@ TEST_F(SteeringEndToEndTest, HoldingLeftTurnsTheShipsCounterClockwise) {
         if (step < 0.1) holdMilliseconds = std::min(holdMilliseconds * 2, 320);
     }
     EXPECT_GE(turned, 1.5) << "the ships did not turn far enough counter-clockwise";
-    expectEscapeEndsCleanly();
+    expectKeysEndItWithStatusZero(program, "Escape");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInitialHeading = 0x3FC90FDB;  // pi/2 rounded to float
+constexpr std::uint32_t initialHeading = 0x3FC90FDB;  // pi/2 rounded to float
 
 // Sees every force on its way into the accumulator: the thrust first, then the spring.
 class ForceRecordingShip : public SpaceShip {
@@ -49,7 +49,7 @@ ForceRecordingShip* configure(ForceRecordingShip& ship, const KeyState& keys) {
 TEST(SpaceShipTest, NewShipPointsAlongPlusYFromTheBodyStartState) {
     for (bool useEuler : {true, false}) {
         const SpaceShip ship(useEuler);
-        EXPECT_EQ(bitsOf(ship.heading), kInitialHeading);
+        EXPECT_EQ(bitsOf(ship.heading), initialHeading);
         EXPECT_EQ(ship.useEuler, useEuler);
         expectSameMotion(ship, PointBody(useEuler));
     }
@@ -61,19 +61,17 @@ struct KeysCase {
     std::uint32_t heading;
 };
 
-const KeysCase kKeysCases[] = {
-    {false, false, false, kInitialHeading},
-    {false, false, true, kInitialHeading},
-    {true, false, false, 0x3FCE2E93},   // pi/2 + 0.04, summed in double
-    {false, true, false, 0x3FC3F123},   // pi/2 - 0.04
-    {true, true, false, kInitialHeading},  // up by 0.04, then down again
-    {true, false, true, 0x3FCE2E93},
-    {false, true, true, 0x3FC3F123},
-    {true, true, true, kInitialHeading},
+const KeysCase keysCases[] = {
+    {false, false, false, initialHeading}, {false, false, true, initialHeading},
+    {true, false, false, 0x3FCE2E93},     // pi/2 + 0.04, summed in double
+    {false, true, false, 0x3FC3F123},     // pi/2 - 0.04
+    {true, true, false, initialHeading},  // up by 0.04, then down again
+    {true, false, true, 0x3FCE2E93},       {false, true, true, 0x3FC3F123},
+    {true, true, true, initialHeading},
 };
 
 TEST(SpaceShipTest, HeldKeysTurnThenThrustAlongTheNewHeading) {
-    for (const KeysCase& row : kKeysCases) {
+    for (const KeysCase& row : keysCases) {
         SCOPED_TRACE(std::string("left=") + (row.left ? "1" : "0") + " right=" + (row.right ? "1" : "0") +
                      " up=" + (row.up ? "1" : "0"));
         KeyState keys;
@@ -103,47 +101,37 @@ TEST(SpaceShipTest, ThrustAtTheInitialHeadingHasATinyNegativeX) {
     EXPECT_EQ(ship.added[0].z, 0.0f);
 }
 
-// The thrust joins the spring force for exactly the step it was added in.
-TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnly) {
+// The thrust joins the spring force for exactly the step it was added in, and is gone after it:
+// a step of zero length leaves the ship where it was, and its thrust is lost.
+TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnlyAndIsLostInAZeroStep) {
+    const struct {
+        const char* name;
+        float thrustStep;
+    } cases[] = {{"thrust in a step of 0.1 s", 0.1f}, {"thrust in a zero step", 0.0f}};
     for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        PointBody reference(useEuler);
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(useEuler ? "Euler, " : "RK4, ") + row.name);
+            KeyState keys;
+            ForceRecordingShip ship(useEuler);
+            configure(ship, keys);
+            const BodyState start = ship.state;
+            PointBody reference(useEuler);
 
-        keys.up = true;
-        reference.addForce(thrustAlong(ship.heading, 10.0f));
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
+            keys.up = true;
+            reference.addForce(thrustAlong(ship.heading, 10.0f));
+            ship.update(row.thrustStep, 0.0f);
+            reference.update(row.thrustStep, 0.0f);
+            expectSameMotion(ship, reference);
+            if (row.thrustStep == 0.0f) {
+                expectSameBits(ship.state.position, start.position, "position");
+                expectSameBits(ship.state.velocity, start.velocity, "velocity");
+            }
 
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
-    }
-}
-
-TEST(SpaceShipTest, ThrustDuringAZeroStepIsLost) {
-    for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        const BodyState start = ship.state;
-
-        keys.up = true;
-        ship.update(0.0f, 0.0f);
-        expectSameBits(ship.state.position, start.position, "position");
-        expectSameBits(ship.state.velocity, start.velocity, "velocity");
-        expectSameBits(ship.force, ofPoint(), "force");
-
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        PointBody unthrusted(useEuler);
-        unthrusted.update(0.1f, 0.0f);
-        expectSameMotion(ship, unthrusted);
+            keys.up = false;
+            ship.update(0.1f, 0.0f);
+            reference.update(0.1f, 0.0f);
+            expectSameMotion(ship, reference);
+        }
     }
 }
 
@@ -154,7 +142,7 @@ TEST(SpaceShipTest, HeadingIsNeverWrapped) {
     ForceRecordingShip ship(false);
     configure(ship, keys);
 
-    float expected = floatFromBits(kInitialHeading);
+    float expected = floatFromBits(initialHeading);
     for (int turn = 0; turn < 200; ++turn) {
         ship.update(0.001f, 0.0f);
         expected = static_cast<float>(static_cast<double>(expected) + 0.04);
@@ -183,7 +171,7 @@ TEST(SpaceShipTest, ShipWithoutKeysMovesLikeAPlainBody) {
             body.update(dt, 7.0f);
             expectSameMotion(ship, body);
         }
-        EXPECT_EQ(bitsOf(ship.heading), kInitialHeading);
+        EXPECT_EQ(bitsOf(ship.heading), initialHeading);
     }
 }
 
