@@ -18,7 +18,7 @@ if ! configured=$(emcmake cmake --preset web 2>&1); then
   echo "$configured" >&2
   exit 1
 fi
-quiet_build build-web -j2 | keep_talking "building the page with emscripten"
+quiet_build build-web | keep_talking "building the page with emscripten"
 # The page's weight: index.html and every file it names for loading (style, scripts, the wasm).
 mapfile -t page_files < <(echo index.html
   grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')

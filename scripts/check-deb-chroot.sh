@@ -12,7 +12,7 @@ source scripts/lib/common.sh
 
 # Second stage, on the private display: start the installed program inside the chroot. The
 # chroot reaches the X server through its abstract socket, which a chroot does not hide.
-if [[ ${1:-} == --run-in ]]; then
+if [[ ${1:-} == --inside-xvfb ]]; then
   chroot "$2" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin shipdrift &
   pid=$!
   window=""
@@ -63,7 +63,7 @@ echo "  apt set up $(grep -c '^Setting up' "$root/tmp/apt.out") packages"
 in_root dpkg -L shipdrift >"$root/tmp/files"
 
 echo "check-deb-chroot: shipdrift from PATH on a private Xvfb"
-scripts/lib/with-xvfb.sh bash "$0" --run-in "$root"
+scripts/lib/with-xvfb.sh bash "$0" --inside-xvfb "$root"
 
 echo "check-deb-chroot: dpkg -r shipdrift"
 in_root dpkg -r shipdrift >/dev/null

@@ -56,10 +56,14 @@ keep_talking() {
   done
 }
 
-# Builds with CMake, showing what it compiles and links (with the percentage done), warnings and
-# errors, but none of the lines about targets that are already up to date: silent when nothing
-# needs building. Arguments as for `cmake --build`.
+# How many jobs a build or a test run starts at once, everywhere: one per processor, or
+# SHIPDRIFT_JOBS.
+build_jobs() { echo "${SHIPDRIFT_JOBS:-$(nproc)}"; }
+
+# Builds with CMake, build_jobs at a time, showing what it compiles and links (with the
+# percentage done), warnings and errors, but none of the lines about targets that are already up
+# to date: silent when nothing needs building. Arguments as for `cmake --build`.
 quiet_build() {
-  cmake --build "$@" -- --no-print-directory |
+  cmake --build "$@" -j"$(build_jobs)" -- --no-print-directory |
     { grep --line-buffered -vE '^\[ *[0-9]+%\] Built target|^Consolidate compiler generated|^Scanning dependencies' || true; }
 }
