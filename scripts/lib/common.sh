@@ -1,5 +1,11 @@
 # Shell pieces shared by the project's scripts. Source it; it defines functions only.
 
+# Ends the script with status 1 and one line, "FAIL: " and the arguments, on stderr.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
 # Fails with one line saying so unless this shell can run commands as root (root, or sudo).
 require_root() {
   [[ $(id -u) -eq 0 ]] || command -v sudo >/dev/null && return 0

@@ -14,17 +14,10 @@ namespace {
 
 const char* integratorName(bool useEuler) { return useEuler ? "Euler" : "RK4"; }
 
-void expectBits(const ofPoint& p, std::uint32_t x, std::uint32_t y, std::uint32_t z, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(bitsOf(p.x), x) << p.x;
-    EXPECT_EQ(bitsOf(p.y), y) << p.y;
-    EXPECT_EQ(bitsOf(p.z), z) << p.z;
-}
-
 void expectSameState(const Body& actual, const Body& expected) {
-    expectSameBits(actual.state.position, expected.state.position, "position");
-    expectSameBits(actual.state.velocity, expected.state.velocity, "velocity");
-    expectSameBits(actual.springForce, expected.springForce, "springForce");
+    expectBits(actual.state.position, expected.state.position, "position");
+    expectBits(actual.state.velocity, expected.state.velocity, "velocity");
+    expectBits(actual.springForce, expected.springForce, "springForce");
 }
 
 void expectForceEmpty(const Body& body) { expectBits(body.force, 0, 0, 0, "force"); }

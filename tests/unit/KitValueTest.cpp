@@ -1,7 +1,7 @@
 #include "ManualClock.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
-#include "support/FloatBits.h"
+#include "support/PointBits.h"
 
 #include <gtest/gtest.h>
 
@@ -21,37 +21,34 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 const float halfUlpOfOne = std::ldexp(1.0f, -24);  // 1 + halfUlpOfOne is a tie that rounds to 1
 
-void expectBits(const ofPoint& p, float x, float y, float z) {
-    EXPECT_EQ(bitsOf(p.x), bitsOf(x)) << p.x << " vs " << x;
-    EXPECT_EQ(bitsOf(p.y), bitsOf(y)) << p.y << " vs " << y;
-    EXPECT_EQ(bitsOf(p.z), bitsOf(z)) << p.z << " vs " << z;
-}
-
 // --- ofPoint ---------------------------------------------------------------------------------
 
+// The three-component constructor is held to bit patterns; the other tests build what they
+// expect with it.
 TEST(OfPointTest, BuildsAndCopiesAllThreeComponents) {
-    expectBits(ofPoint(), 0.0f, 0.0f, 0.0f);
-    expectBits(ofPoint(1.5f, -2.0f), 1.5f, -2.0f, 0.0f);
+    expectBits(ofPoint(-0.0f, 7.25f, -3.0f), 0x80000000, 0x40E80000, 0xC0400000);
+    expectBits(ofPoint(), ofPoint(0.0f, 0.0f, 0.0f));
+    expectBits(ofPoint(1.5f, -2.0f), ofPoint(1.5f, -2.0f, 0.0f));
 
     const ofPoint source(-0.0f, 7.25f, -3.0f);
     ofPoint assigned(9.0f, 9.0f, 9.0f);
     assigned = source;
-    expectBits(ofPoint(source), -0.0f, 7.25f, -3.0f);
-    expectBits(assigned, -0.0f, 7.25f, -3.0f);
+    expectBits(ofPoint(source), ofPoint(-0.0f, 7.25f, -3.0f));
+    expectBits(assigned, ofPoint(-0.0f, 7.25f, -3.0f));
 }
 
 TEST(OfPointTest, OperatesComponentByComponent) {
     const ofPoint p(1.0f, -2.0f, 3.0f);
-    expectBits(p + ofPoint(0.5f, 4.0f, -3.0f), 1.5f, 2.0f, 0.0f);
-    expectBits(p * -2.0f, -2.0f, 4.0f, -6.0f);
-    expectBits(p * 0.0f, 0.0f, -0.0f, 0.0f);
-    expectBits(p / 4.0f, 0.25f, -0.5f, 0.75f);
-    expectBits(p / 3.0f, 1.0f / 3.0f, -2.0f / 3.0f, 1.0f);
+    expectBits(p + ofPoint(0.5f, 4.0f, -3.0f), ofPoint(1.5f, 2.0f, 0.0f));
+    expectBits(p * -2.0f, ofPoint(-2.0f, 4.0f, -6.0f));
+    expectBits(p * 0.0f, ofPoint(0.0f, -0.0f, 0.0f));
+    expectBits(p / 4.0f, ofPoint(0.25f, -0.5f, 0.75f));
+    expectBits(p / 3.0f, ofPoint(1.0f / 3.0f, -2.0f / 3.0f, 1.0f));
 
     ofPoint sum = p;
     sum += ofPoint(10.0f, 20.0f, 30.0f);
     sum += ofPoint(0.25f, 0.5f, 0.75f);
-    expectBits(sum, 11.25f, 18.5f, 33.75f);
+    expectBits(sum, ofPoint(11.25f, 18.5f, 33.75f));
 }
 
 // Every operation rounds to float on its own: a double intermediate would keep what float drops.
@@ -59,28 +56,28 @@ TEST(OfPointTest, RoundsEachResultToFloat) {
     const ofPoint one(1.0f, 1.0f, 1.0f);
     const ofPoint tiny(halfUlpOfOne, halfUlpOfOne, halfUlpOfOne);
 
-    expectBits(one + tiny, 1.0f, 1.0f, 1.0f);          // 1 + 2^-24 is a tie that rounds to even
-    expectBits((one + tiny) + tiny, 1.0f, 1.0f, 1.0f);  // held in double, 1 + 2^-23 would survive
+    expectBits(one + tiny, ofPoint(1.0f, 1.0f, 1.0f));          // 1 + 2^-24 is a tie that rounds to even
+    expectBits((one + tiny) + tiny, ofPoint(1.0f, 1.0f, 1.0f));  // held in double, 1 + 2^-23 would survive
 
     ofPoint accumulated = one;
     accumulated += tiny;
     accumulated += tiny;
-    expectBits(accumulated, 1.0f, 1.0f, 1.0f);
+    expectBits(accumulated, ofPoint(1.0f, 1.0f, 1.0f));
 
     // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24; the product drops the 2^-24 before the sum sees it.
     const float factor = 1.0f + std::ldexp(1.0f, -12);
     const float square = 1.0f + std::ldexp(1.0f, -11);
-    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square), 0.0f, 0.0f, 0.0f);
+    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square), ofPoint(0.0f, 0.0f, 0.0f));
 
-    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, infinity, -infinity, 2.0f);
-    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), infinity, -infinity, 0.0f);
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, ofPoint(infinity, -infinity, 2.0f));
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), ofPoint(infinity, -infinity, 0.0f));
 }
 
 TEST(OfPointTest, QuotientByZeroReturnsTheVectorUnchanged) {
     const ofPoint p(1.5f, -0.0f, infinity);
     for (float zero : {0.0f, -0.0f}) {
         SCOPED_TRACE(zero);
-        expectBits(p / zero, 1.5f, -0.0f, infinity);
+        expectBits(p / zero, ofPoint(1.5f, -0.0f, infinity));
     }
     const ofPoint withNan = ofPoint(notANumber, 2.0f, 3.0f) / 0.0f;
     EXPECT_TRUE(std::isnan(withNan.x));
@@ -93,10 +90,10 @@ TEST(OfPointTest, NonZeroDivisorsDivideEvenWhenNotFinite) {
     const ofPoint byNan = p / notANumber;
     EXPECT_TRUE(std::isnan(byNan.x) && std::isnan(byNan.y) && std::isnan(byNan.z));
 
-    expectBits(p / infinity, 0.0f, -0.0f, 0.0f);
-    expectBits(p / -infinity, -0.0f, 0.0f, -0.0f);
+    expectBits(p / infinity, ofPoint(0.0f, -0.0f, 0.0f));
+    expectBits(p / -infinity, ofPoint(-0.0f, 0.0f, -0.0f));
     // The smallest subnormal divisor is not zero: the quotient overflows.
-    expectBits(p / std::numeric_limits<float>::denorm_min(), infinity, -infinity, 0.0f);
+    expectBits(p / std::numeric_limits<float>::denorm_min(), ofPoint(infinity, -infinity, 0.0f));
 }
 
 // --- ofToString / ofToChars --------------------------------------------------------------------

@@ -24,10 +24,10 @@ public:
 };
 
 void expectSameMotion(const Body& actual, const Body& expected) {
-    expectSameBits(actual.state.position, expected.state.position, "position");
-    expectSameBits(actual.state.velocity, expected.state.velocity, "velocity");
-    expectSameBits(actual.springForce, expected.springForce, "springForce");
-    expectSameBits(actual.force, ofPoint(), "force");
+    expectBits(actual.state.position, expected.state.position, "position");
+    expectBits(actual.state.velocity, expected.state.velocity, "velocity");
+    expectBits(actual.springForce, expected.springForce, "springForce");
+    expectBits(actual.force, ofPoint(), "force");
 }
 
 // The thrust along a heading: sine and cosine in double, each stored as float, then scaled.
@@ -84,8 +84,8 @@ TEST(SpaceShipTest, HeldKeysTurnThenThrustAlongTheNewHeading) {
         EXPECT_EQ(bitsOf(ship.heading), row.heading) << ship.heading;
         // The thrust is added, through the virtual call, also when it is zero; the spring follows.
         ASSERT_EQ(ship.added.size(), 2u);
-        expectSameBits(ship.added[0], thrustAlong(ship.heading, row.up ? 10.0f : 0.0f), "thrust");
-        expectSameBits(ship.added[1], ship.springForce, "spring");
+        expectBits(ship.added[0], thrustAlong(ship.heading, row.up ? 10.0f : 0.0f), "thrust");
+        expectBits(ship.added[1], ship.springForce, "spring");
     }
 }
 
@@ -123,8 +123,8 @@ TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnlyAndIsLostInAZeroStep) {
             reference.update(row.thrustStep, 0.0f);
             expectSameMotion(ship, reference);
             if (row.thrustStep == 0.0f) {
-                expectSameBits(ship.state.position, start.position, "position");
-                expectSameBits(ship.state.velocity, start.velocity, "velocity");
+                expectBits(ship.state.position, start.position, "position");
+                expectBits(ship.state.velocity, start.velocity, "velocity");
             }
 
             keys.up = false;
@@ -149,7 +149,7 @@ TEST(SpaceShipTest, HeadingIsNeverWrapped) {
         ASSERT_EQ(bitsOf(ship.heading), bitsOf(expected)) << "turn " << turn;
         // The thrust follows the unwrapped angle; float sine and cosine would round differently
         // at some of these headings.
-        expectSameBits(ship.added[ship.added.size() - 2], thrustAlong(ship.heading, 10.0f),
+        expectBits(ship.added[ship.added.size() - 2], thrustAlong(ship.heading, 10.0f),
                        "thrust on turn " + std::to_string(turn));
     }
     EXPECT_EQ(bitsOf(ship.heading), 0x411921F4u) << ship.heading;
