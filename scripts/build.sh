@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds with one of the CMake presets in CMakePresets.json (default `debug`, in
-# ./build): every build of the project goes through here (build-web.sh's, which needs emcmake,
-# aside). BUILD_DIR builds elsewhere, TARGETS="a b" builds only those targets, extra arguments
-# go to CMake's configure.
+# ./build): every build of the project goes through here, the web page's (preset `web`, configured
+# through emcmake) included. BUILD_DIR builds elsewhere, TARGETS="a b" builds only those targets,
+# extra arguments go to CMake's configure.
 #   build.sh [preset] [configure arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,9 @@ if [[ -n ${1:-} && ${1:-} != -* ]]; then
 fi
 directory=()
 [[ -z ${BUILD_DIR:-} ]] || directory=(-B "$BUILD_DIR")
-configured=$(cmake --preset "$preset" "${directory[@]}" "$@" 2>&1) || { echo "$configured" >&2; exit 1; }
+configure=(cmake)
+[[ $preset != web ]] || configure=(emcmake cmake)
+configured=$("${configure[@]}" --preset "$preset" "${directory[@]}" "$@" 2>&1) || { echo "$configured" >&2; exit 1; }
 build_dir=$(sed -n 's/^-- Build files have been written to: //p' <<<"$configured")
 targets=()
 for target in ${TARGETS:-}; do targets+=(--target "$target"); done

@@ -279,9 +279,10 @@ void holdClockUntilSteadyPace(bool hold) { runner.holdsClockForPace = hold; }
 
 bool clockHeldForPace() { return runner.clockHeld; }
 
+// Settings handed on before the bench is offered (a page's, from its address) are kept.
 void offerBench(bool offer) {
     runner.benchOffered = offer;
-    runner.bench = ofkit::FrameBench{};
+    if (!offer) runner.bench = ofkit::FrameBench{};
     ofkit::clock::readThrough(offer ? &runner.bench : nullptr);
 }
 

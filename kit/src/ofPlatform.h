@@ -105,8 +105,9 @@ void holdClockUntilSteadyPace(bool hold);
 bool clockHeldForPace();
 
 // For a platform that offers its user the bench (ofFrameBench.h: pause, single steps, slow
-// motion, a fixed frame rate, a fresh app): from now on the app's clock reads through a fresh
-// bench, and each pass takes the updates it says. Off until a platform turns it on.
+// motion, a fixed frame rate, a fresh app): from now on the app's clock reads through it, and
+// each pass takes the updates it says. Off until a platform turns it on; turned off, it is back
+// at its defaults.
 void offerBench(bool offer);
 
 // The bench, whose settings the platform hands on as its user changes them.

@@ -21,10 +21,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 
 namespace {
 
@@ -131,25 +131,41 @@ TEST_F(SteeringEndToEndTest, HoldingUpMovesBothShipsUpAndTheReadoutsFollow) {
     ASSERT_TRUE(before) << "the ships never settled near the origin";
     const ShipView start = redShip(*before);
 
+    struct Readout {
+        double x, y;
+        std::uint32_t color;
+        const char* label;
+    };
+    const Readout difference{-1.0, 2.3, black, "Diff Position Y: "};
+    const Readout velocities[] = {{-5.0, 2.8, blue, "Euler Velocity Y: "}, {2.8, 2.8, red, "RK4 Velocity Y: "}};
+    const auto value = [](const Frame& frame, const Readout& readout) {
+        return readoutValue(frame, readout.x, readout.y, readout.color, readout.label);
+    };
+
+    // The ship swinging up past its new rest point may cover the difference's row for a while:
+    // the frame taken is one where it has risen and every readout reads.
     xdotool("keydown Up");
-    const auto raised = pollFrames([&](const Frame& frame) { return redShip(frame).y < start.y - 60.0; }, 30s);
+    const auto raised = pollFrames(
+        [&](const Frame& frame) {
+            return redShip(frame).y < start.y - 60.0 && value(frame, difference) &&
+                   std::all_of(std::begin(velocities), std::end(velocities),
+                               [&](const Readout& readout) { return value(frame, readout).has_value(); });
+        },
+        30s);
     xdotool("keyup Up");
-    ASSERT_TRUE(raised) << "the red ship did not rise";
+    ASSERT_TRUE(raised) << "the red ship did not rise with its readouts in view";
 
     // The blue ship is mostly hidden under the red one; it lies where the red one is plus the
     // position difference shown, so its rise is the red one's plus the change of that difference.
-    const auto differenceBefore = readoutValue(*before, -1.0, 2.3, black, "Diff Position Y: ");
-    const auto differenceRaised = readoutValue(*raised, -1.0, 2.3, black, "Diff Position Y: ");
-    ASSERT_TRUE(differenceBefore && differenceRaised);
+    const auto differenceBefore = value(*before, difference);
+    ASSERT_TRUE(differenceBefore);
     const double redRise = (start.y - redShip(*raised).y) / (raised->width / 10.0);
-    EXPECT_GT(redRise + *differenceRaised - *differenceBefore, 0.4) << "the Euler ship did not rise";
+    EXPECT_GT(redRise + *value(*raised, difference) - *differenceBefore, 0.4) << "the Euler ship did not rise";
 
-    for (const auto& [x, y, color, label] : {std::tuple{-5.0, 2.8, blue, "Euler Velocity Y: "},
-                                             std::tuple{2.8, 2.8, red, "RK4 Velocity Y: "}}) {
-        const auto settledValue = readoutValue(*before, x, y, color, label);
-        const auto raisedValue = readoutValue(*raised, x, y, color, label);
-        ASSERT_TRUE(settledValue && raisedValue) << label;
-        EXPECT_NE(*settledValue, *raisedValue) << label;
+    for (const Readout& readout : velocities) {
+        const auto settledValue = value(*before, readout);
+        ASSERT_TRUE(settledValue) << readout.label;
+        EXPECT_NE(*settledValue, *value(*raised, readout)) << readout.label;
     }
     expectKeysEndItWithStatusZero(program, "Escape");
 }

@@ -382,6 +382,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
+        ofkit::frame::offerBench(false);
         ofkit::frame::offerBench(true);
         RecordingApp app;
         ofStartApp(&app);
@@ -402,6 +403,21 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
         EXPECT_EQ(times, row.updateTimes);
         ofStopApp();
     }
+}
+
+// A page hands on the settings in its address before its window opens and offers the bench.
+TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart) {
+    ofkit::frame::offerBench(false);
+    bench().setFrameRate(30);
+    ofkit::frame::offerBench(true);
+    RecordingApp app;
+    ofStartApp(&app);
+    for (int pass = 0; pass < 4; ++pass) {
+        ManualClock::milliseconds += 16;
+        ofRunLoopPasses(1);
+    }
+    const std::uint64_t start = app.updateTimes.front();
+    EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
 }
 
 // Reset: the fresh app takes the place of the pass's step, as at start, and the pass after it
