@@ -56,7 +56,7 @@ TEST(OfPointTest, RoundsEachResultToFloat) {
     const ofPoint one(1.0f, 1.0f, 1.0f);
     const ofPoint tiny(halfUlpOfOne, halfUlpOfOne, halfUlpOfOne);
 
-    expectBits(one + tiny, ofPoint(1.0f, 1.0f, 1.0f));          // 1 + 2^-24 is a tie that rounds to even
+    expectBits(one + tiny, ofPoint(1.0f, 1.0f, 1.0f));           // 1 + 2^-24 is a tie that rounds to even
     expectBits((one + tiny) + tiny, ofPoint(1.0f, 1.0f, 1.0f));  // held in double, 1 + 2^-23 would survive
 
     ofPoint accumulated = one;
@@ -67,7 +67,8 @@ TEST(OfPointTest, RoundsEachResultToFloat) {
     // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24; the product drops the 2^-24 before the sum sees it.
     const float factor = 1.0f + std::ldexp(1.0f, -12);
     const float square = 1.0f + std::ldexp(1.0f, -11);
-    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square), ofPoint(0.0f, 0.0f, 0.0f));
+    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square),
+               ofPoint(0.0f, 0.0f, 0.0f));
 
     expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, ofPoint(infinity, -infinity, 2.0f));
     expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), ofPoint(infinity, -infinity, 0.0f));

@@ -150,7 +150,7 @@ TEST(SpaceShipTest, HeadingIsNeverWrapped) {
         // The thrust follows the unwrapped angle; float sine and cosine would round differently
         // at some of these headings.
         expectBits(ship.added[ship.added.size() - 2], thrustAlong(ship.heading, 10.0f),
-                       "thrust on turn " + std::to_string(turn));
+                   "thrust on turn " + std::to_string(turn));
     }
     EXPECT_EQ(bitsOf(ship.heading), 0x411921F4u) << ship.heading;
     EXPECT_GT(ship.heading, 2.0 * 3.141592653589793);
