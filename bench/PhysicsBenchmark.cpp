@@ -1,3 +1,6 @@
+// physics-benchmark: the time one frame's physics takes, both ships stepped once, with Google
+// Benchmark. bench/run.sh runs it among the other benchmarks (docs/performance.md).
+
 #include "KeyState.h"
 #include "SpaceShip.h"
 

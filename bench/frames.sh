@@ -13,7 +13,7 @@ pairs=${PAIRS:-8}
 seconds=${SECONDS_PER_RUN:-3}
 before=${BEFORE_FRAMES:-}
 
-BUILD_DIR=build-bench bash scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF
+bash scripts/build.sh bench
 demo=build-bench/bench/demo-frames
 bare=build-bench/bench/bare-glut-frames
 

@@ -13,9 +13,8 @@ build_dir=${BUILD_DIR:-build-bench}
 runs=${RUNS:-15}
 
 bash scripts/install-deps.sh bench
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j2 --target physics-benchmark frame-benchmark demo-first-frame bare-first-frame \
-  launch-benchmark -- --no-print-directory >/dev/null
+BUILD_DIR=$build_dir TARGETS="physics-benchmark frame-benchmark demo-first-frame bare-first-frame launch-benchmark" \
+  bash scripts/build.sh bench >/dev/null
 bench=$build_dir/bench
 
 # Three processes of the frame benchmark; each alternates blocks of demo and empty frames.

@@ -13,12 +13,7 @@ install_missing_packages emscripten pandoc librsvg2-bin
 # emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js from
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# emcmake names the configure command it runs; only a failure is worth showing.
-if ! configured=$(emcmake cmake --preset web 2>&1); then
-  echo "$configured" >&2
-  exit 1
-fi
-quiet_build build-web -j2 | keep_talking "building the page with emscripten"
+bash scripts/build.sh web
 # The page's weight: index.html and every file it names for loading (style, scripts, the wasm).
 mapfile -t page_files < <(echo index.html
   grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')

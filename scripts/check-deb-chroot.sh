@@ -8,25 +8,16 @@
 # Usage: check-deb-chroot.sh [package.deb]   (default: build-packages/shipdrift_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib/common.sh
+source scripts/lib/window.sh
 
 # Second stage, on the private display: start the installed program inside the chroot. The
 # chroot reaches the X server through its abstract socket, which a chroot does not hide.
-if [[ ${1:-} == --run-in ]]; then
+if [[ ${1:-} == --inside-xvfb ]]; then
   chroot "$2" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin shipdrift &
   pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    window=""
-    kill -0 "$pid" 2>/dev/null || { echo "FAIL: shipdrift ended before its window appeared" >&2; exit 1; }
-    sleep 0.1
-  done
-  [[ -n $window ]] || { kill "$pid"; echo "FAIL: shipdrift opened no window" >&2; exit 1; }
+  window=$(wait_for_window shipdrift 10 "$pid") || { kill "$pid"; fail "shipdrift opened no window, or ended first"; }
   xwininfo -id "$window" | awk '/Width:|Height:/ { printf "  window %s %s\n", $1, $2 }'
-  xdotool windowfocus --sync "$window" key Escape
-  wait "$pid" || { echo "FAIL: shipdrift ended with status $? after Escape" >&2; exit 1; }
+  end_with_escape "$window" "$pid"
   exit 0
 fi
 
@@ -59,15 +50,15 @@ apt_in_root update -qq
 apt_in_root install -f -y -q -o Dpkg::Progress-Fancy=0 >"$root/tmp/apt.out"
 echo "  apt set up $(grep -c '^Setting up' "$root/tmp/apt.out") packages"
 [[ $(in_root dpkg-query -W -f='${Status}' shipdrift) == "install ok installed" ]] ||
-  { echo "FAIL: shipdrift is not installed after apt-get -f install" >&2; exit 1; }
+  fail "shipdrift is not installed after apt-get -f install"
 in_root dpkg -L shipdrift >"$root/tmp/files"
 
 echo "check-deb-chroot: shipdrift from PATH on a private Xvfb"
-scripts/lib/with-xvfb.sh bash "$0" --run-in "$root"
+scripts/lib/with-xvfb.sh bash "$0" --inside-xvfb "$root"
 
 echo "check-deb-chroot: dpkg -r shipdrift"
 in_root dpkg -r shipdrift >/dev/null
 while read -r path; do
-  [[ -f $root$path || -L $root$path ]] && { echo "FAIL: dpkg -r left $path" >&2; exit 1; }
+  [[ -f $root$path || -L $root$path ]] && fail "dpkg -r left $path"
 done <"$root/tmp/files"
 echo "check-deb-chroot: installed, ran and removed cleanly"

@@ -6,6 +6,7 @@
 # stamp instead of the last commit's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/common.sh
 source scripts/lib/packages.sh
 bash scripts/install-deps.sh package
 bash scripts/install-deps.sh windows

@@ -9,8 +9,7 @@ build_dir=${BUILD_DIR:-build}
 bash scripts/install-deps.sh run
 install_missing_packages gnuplot-nox
 
-cmake -S . -B "$build_dir" >/dev/null
-quiet_build "$build_dir" --target driftplot -j"$(nproc)"
+BUILD_DIR=$build_dir TARGETS=driftplot bash scripts/build.sh
 
 series_dir=$build_dir/drift-series
 mkdir -p "$series_dir"

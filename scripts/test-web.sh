@@ -30,8 +30,7 @@ fi
 
 # The native side: the reference frames from a desktop GL in a private Xvfb, driftplot,
 # number-text and bench-run.
-cmake --preset debug >/dev/null
-quiet_build build -j2 --target web-scene driftplot number-text bench-run
+TARGETS="web-scene driftplot number-text bench-run" bash scripts/build.sh debug
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"

@@ -13,4 +13,4 @@ fi
 
 source scripts/lib/wine-prefix.sh
 start_wine_prefix
-ctest --preset windows -j"$(nproc)" | keep_talking "running the Windows tests under Wine"
+ctest --preset windows -j"$(build_jobs)" | keep_talking "running the Windows tests under Wine"

@@ -26,7 +26,7 @@ stage() {
 }
 
 # Builds with a preset and runs its tests.
-build_and_test() { bash scripts/build.sh "$1" && ctest --preset "$1" -j"$(nproc)" | keep_talking "running the tests"; }
+build_and_test() { bash scripts/build.sh "$1" && ctest --preset "$1" -j"$(build_jobs)" | keep_talking "running the tests"; }
 
 stage native "the unit, display, program and package tests (build/)" build_and_test debug
 stage sanitizers "the same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz corpus replayed (build-asan/)" build_and_test asan-ubsan

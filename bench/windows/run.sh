@@ -10,8 +10,8 @@ cd "$(dirname "$0")/../.."
 runs=${RUNS:-3}
 seconds=${SECONDS_PER_RUN:-5}
 
-BUILD_DIR=build-windows-bench bash scripts/build-windows.sh -DCMAKE_BUILD_TYPE=Release -DSHIPDRIFT_BENCHMARKS=ON -DSHIPDRIFT_TESTS=OFF
-BUILD_DIR=build-bench bash scripts/build.sh release -DSHIPDRIFT_BENCHMARKS=ON
+bash scripts/build-windows.sh windows-bench
+bash scripts/build.sh bench
 
 source scripts/lib/wine-prefix.sh
 start_wine_prefix

@@ -5,7 +5,8 @@
 // inside the loop that ofRunApp() enters.
 //
 // The kit has two sides, each chosen by CMake when the kit is built:
-//   - a platform side: the window, its loop and events, buffer swaps and swap control.
+//   - a platform side: the window, its events, buffer swaps and swap control (the loop is the
+//     kit's own, the same on every platform).
 //     freeglut + GLX/X11 on Linux (kit/src/platform/glut), Win32 + WGL on Windows
 //     (kit/src/platform/win32), a web page's canvas, built with emscripten
 //     (kit/src/platform/web, see docs/web.md for what differs there);
@@ -28,10 +29,10 @@
 // Frame cycle, as ofRunApp() runs it:
 //   1. The clock is reset to zero, then app->setup() runs once, then app->update() once.
 //   2. Each pass of the loop handles pending window events (keys, resizes, repaints), then
-//      calls app->update() and asks for a redisplay. A pass that shows no frame (the window is
-//      minimised or covered) then waits a little for an event (docs/kit.md says how long), so
-//      that a hidden window costs next to no processor time and its updates still take short
-//      steps.
+//      draws the frame (3) if the window can be seen, then calls app->update(). A pass that
+//      shows no frame (the window is minimised or covered) then waits a little for an event
+//      (docs/kit.md says how long), so that a hidden window costs next to no processor time and
+//      its updates still take short steps.
 //   3. Each display: viewport set to the whole window, cleared to the background colour,
 //      transform reset to the pixel frame (ofSetupScreen), app->draw(), buffers swapped. No
 //      frame is shown before setup() has chosen the background: the first one is that
@@ -40,8 +41,10 @@
 //   4. Escape (after being passed to keyPressed) or closing the window ends the run: no further
 //      event, update or draw reaches the app, its exit() runs, it is deleted, and the process
 //      ends with status 0.
-//   5. When the window loses the keyboard focus or is minimised, every key the app was told is
-//      down gets its keyReleased: its real release goes to another window.
+//   5. Keys, the same on every platform: a press is delivered every time it comes, repeats of a
+//      held key included; a release only for a key the app was told is down. When the window
+//      loses the keyboard focus or is hidden, every key the app was told is down gets one
+//      keyReleased: its real release goes to another window.
 
 #pragma once
 
@@ -70,8 +73,9 @@ public:
 
     virtual void windowResized(int /*w*/, int /*h*/) {}
 
-    // Character keys arrive with their code 0-255; special keys (arrows, function keys) with
-    // GLUT's code | 256, e.g. OF_KEY_LEFT. A held key may repeat its press before its release.
+    // Keys arrive with the codes of ofKeyCode below: characters with their code 0-255, special
+    // keys (arrows, function keys) as OF_KEY_LEFT and the like. A held key may repeat its press
+    // before its release; a release always follows a press (item 5 above).
     virtual void keyPressed(int /*key*/) {}
     virtual void keyReleased(int /*key*/) {}
 
@@ -91,12 +95,49 @@ public:
     int mouseY = 0;
 };
 
+// The kit's key codes, the same on every platform. Character keys arrive as their character
+// (0-255); the named ones below are those that a keyboard types without a printable sign.
+// Every other key is a special key: GLUT's code for it, with OF_KEY_MODIFIER added.
 enum ofKeyCode : int {
+    OF_KEY_BACKSPACE = 8,
+    OF_KEY_TAB = 9,
+    OF_KEY_RETURN = 13,
     OF_KEY_ESC = 27,
-    OF_KEY_LEFT = 100 | 256,
-    OF_KEY_UP = 101 | 256,
-    OF_KEY_RIGHT = 102 | 256,
-    OF_KEY_DOWN = 103 | 256,
+    OF_KEY_DEL = 127,
+
+    OF_KEY_MODIFIER = 0x100,
+    OF_KEY_F1 = 1 | OF_KEY_MODIFIER,
+    OF_KEY_F2 = 2 | OF_KEY_MODIFIER,
+    OF_KEY_F3 = 3 | OF_KEY_MODIFIER,
+    OF_KEY_F4 = 4 | OF_KEY_MODIFIER,
+    OF_KEY_F5 = 5 | OF_KEY_MODIFIER,
+    OF_KEY_F6 = 6 | OF_KEY_MODIFIER,
+    OF_KEY_F7 = 7 | OF_KEY_MODIFIER,
+    OF_KEY_F8 = 8 | OF_KEY_MODIFIER,
+    OF_KEY_F9 = 9 | OF_KEY_MODIFIER,
+    OF_KEY_F10 = 10 | OF_KEY_MODIFIER,
+    OF_KEY_F11 = 11 | OF_KEY_MODIFIER,
+    OF_KEY_F12 = 12 | OF_KEY_MODIFIER,
+    OF_KEY_LEFT = 100 | OF_KEY_MODIFIER,
+    OF_KEY_UP = 101 | OF_KEY_MODIFIER,
+    OF_KEY_RIGHT = 102 | OF_KEY_MODIFIER,
+    OF_KEY_DOWN = 103 | OF_KEY_MODIFIER,
+    OF_KEY_PAGE_UP = 104 | OF_KEY_MODIFIER,
+    OF_KEY_PAGE_DOWN = 105 | OF_KEY_MODIFIER,
+    OF_KEY_HOME = 106 | OF_KEY_MODIFIER,
+    OF_KEY_END = 107 | OF_KEY_MODIFIER,
+    OF_KEY_INSERT = 108 | OF_KEY_MODIFIER,
+    OF_KEY_NUM_LOCK = 109 | OF_KEY_MODIFIER,
+    OF_KEY_BEGIN = 110 | OF_KEY_MODIFIER,          // the keypad's 5 without Num Lock
+    OF_KEY_KEYPAD_DELETE = 111 | OF_KEY_MODIFIER,  // the keypad's Delete without Num Lock
+    OF_KEY_LEFT_SHIFT = 112 | OF_KEY_MODIFIER,
+    OF_KEY_RIGHT_SHIFT = 113 | OF_KEY_MODIFIER,
+    OF_KEY_LEFT_CONTROL = 114 | OF_KEY_MODIFIER,
+    OF_KEY_RIGHT_CONTROL = 115 | OF_KEY_MODIFIER,
+    OF_KEY_LEFT_ALT = 116 | OF_KEY_MODIFIER,
+    OF_KEY_RIGHT_ALT = 117 | OF_KEY_MODIFIER,
+    OF_KEY_LEFT_SUPER = 118 | OF_KEY_MODIFIER,
+    OF_KEY_RIGHT_SUPER = 119 | OF_KEY_MODIFIER,
 };
 
 enum ofWindowMode : int {

@@ -1,3 +1,9 @@
+// The app's clock: the source's reading less the one taken at reset, less the time spent paused.
+// The source is the C++ monotonic clock (a web page's performance.now() under emscripten), or
+// whatever a test installs; a platform that offers the bench has it read through the bench
+// (ofFrameBench.h).
+
+#include "ofFrameBench.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "ofPlatform.h"
@@ -13,35 +19,45 @@ std::uint64_t systemMilliseconds() {
 }
 
 ofMillisecondClock millisecondSource = systemMilliseconds;
+ofkit::FrameBench* bench = nullptr;
 std::uint64_t resetReading = systemMilliseconds();
 bool paused = false;
 std::uint64_t pauseReading = 0;
 
+std::uint64_t source() {
+    const std::uint64_t now = millisecondSource();
+    return bench ? bench->milliseconds(static_cast<double>(now)) : now;
+}
+
 // The source's reading, held still while the clock is paused.
-std::uint64_t reading() { return paused ? pauseReading : millisecondSource(); }
+std::uint64_t reading() { return paused ? pauseReading : source(); }
 
 }  // namespace
 
 void ofSetMillisecondClock(ofMillisecondClock clock) {
     millisecondSource = clock ? clock : systemMilliseconds;
     paused = false;
-    resetReading = millisecondSource();
+    resetReading = source();
 }
 
 void ofResetElapsedTimeCounter() { resetReading = reading(); }
 
 std::uint64_t ofGetElapsedTimeMillis() { return reading() - resetReading; }
 
+std::uint64_t ofkit::clock::sourceMilliseconds() { return millisecondSource(); }
+
+void ofkit::clock::readThrough(FrameBench* frameBench) { bench = frameBench; }
+
 void ofkit::clock::pause() {
     if (paused) return;
-    pauseReading = millisecondSource();
+    pauseReading = source();
     paused = true;
 }
 
 void ofkit::clock::resume() {
     if (!paused) return;
     paused = false;
-    resetReading += millisecondSource() - pauseReading;
+    resetReading += source() - pauseReading;
 }
 
 float ofGetElapsedTimef() {

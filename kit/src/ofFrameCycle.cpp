@@ -1,6 +1,8 @@
 // The frame cycle: what the kit does with the app, the same on every platform side.
 
 #include "ofDrawing.h"
+#include "ofFrameBench.h"
+#include "ofFramePace.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "ofPlatform.h"
@@ -11,6 +13,10 @@
 
 namespace {
 
+// How long a pass that showed no frame (the window is minimised or covered) waits for the next
+// event; docs/kit.md says why.
+constexpr int hiddenWindowWaitMilliseconds = 4;
+
 struct Runner {
     ofBaseApp* app = nullptr;
     bool ownsApp = false;
@@ -18,6 +24,14 @@ struct Runner {
     bool quitRequested = false;
     bool windowShown = false;  // a frame has been shown in the window
     bool firstFrameDrawn = false;
+    bool displayRequested = false;
+    bool windowVisible = true;       // as the last pass found it
+    bool holdsClockForPace = false;  // the platform asked for it
+    bool clockHeld = false;
+    ofkit::FramePace pace;
+    bool benchOffered = false;  // the platform offers the bench to its user
+    ofkit::FrameBench bench;
+    std::uint64_t passStarted = 0;  // the clock's source as the pass began, while held or benched
     int heldMouseButton = 0;
     int width = 0;
     int height = 0;
@@ -96,6 +110,13 @@ void drawFrame(bool withApp) {
     ofkit::drawing::endFrame();
 }
 
+void showAppFrame() {
+    drawFrame(true);
+    ofkit::platform::showFrame();
+    runner.windowShown = true;
+    runner.firstFrameDrawn = true;
+}
+
 // The first frame the window shows, right after the app's setup has chosen its background:
 // that background alone. The window's first swap costs what it costs here, on a clock that
 // stands still, and not in the app's first step.
@@ -103,7 +124,7 @@ void showAppBackground() {
     ofkit::clock::pause();
     drawFrame(false);
     ofkit::drawing::finish();
-    ofkit::platform::swapBuffers();
+    ofkit::platform::showFrame();
     runner.windowShown = true;
     ofkit::clock::resume();
 }
@@ -125,34 +146,99 @@ void startApp(ofBaseApp* app, bool ownsApp) {
     app->setup();
     if (!runner.windowShown) showAppBackground();
     app->update();
+    runner.displayRequested = true;
+}
+
+// The app's first state is shown at once, and again in every pass until the pace is steady.
+void holdClockForPace() {
+    runner.clockHeld = true;
+    runner.pace.restart();
+    ofkit::clock::pause();
+    showAppFrame();
 }
 
 bool appRuns() { return runner.app != nullptr && !runner.quitRequested; }
 
 bool trackedKey(int key) { return key >= 0 && key < static_cast<int>(runner.held.size()); }
 
-}  // namespace
-
-namespace ofkit::frame {
-
-bool idle() {
-    if (!appRuns()) return false;
-    runner.app->update();
-    return true;
+void releaseHeldKeys() {
+    for (int key = 0; key < static_cast<int>(runner.held.size()); ++key) ofkit::frame::keyReleased(key);
 }
 
+// Ends the current app and starts `app` in its place, owned by the kit, as at start; the clock
+// stays held if it was.
 void restartApp(ofBaseApp* app) {
     releaseApp();
     startApp(app, true);
 }
 
-bool display() {
-    if (!appRuns()) return false;
-    drawFrame(true);
-    runner.windowShown = true;
-    runner.firstFrameDrawn = true;
+// The updates of a pass as the bench says: none, one, or at a fixed rate what is due.
+void benchedUpdates() {
+    for (int due = runner.bench.updatesDue(static_cast<double>(runner.passStarted)); due > 0; --due) {
+        runner.bench.beforeUpdate();
+        runner.app->update();
+        runner.displayRequested = true;
+    }
+}
+
+// The app's step of a pass: an update, or what the bench says, or while the clock is held for a
+// steady pace, a look at the pace (and the next pass shows the first state again). A fresh app
+// that the bench holds takes the step's place, and its first state is shown next.
+void step() {
+    if (runner.benchOffered) {
+        if (ofBaseApp* fresh = runner.bench.takeRestart()) {
+            restartApp(fresh);
+            return;
+        }
+    }
+    if (runner.clockHeld) {
+        runner.displayRequested = true;
+        // The pass that finds the pace steady shows the first state once more, so that the first
+        // update spans one whole frame.
+        if (!runner.pace.steadyAt(static_cast<double>(runner.passStarted))) return;
+        runner.clockHeld = false;
+        ofkit::clock::resume();
+        return;
+    }
+    if (runner.benchOffered) {
+        benchedUpdates();
+        return;
+    }
+    runner.displayRequested = true;
+    runner.app->update();
+}
+
+// One pass of the loop, the same on every platform: the pending events, then the display step
+// if one is due and the window can be seen, then the app's step. A window that cannot be seen
+// shows nothing, so no buffer swap paces the loop: a pass that showed no frame waits for the
+// next event, for a short while at most, when `waitWhenNothingShown`. Hiding the window
+// releases the keys held, as losing the focus does. Returns false once a quit was requested.
+bool runPass(bool waitWhenNothingShown) {
+    // The pace is that of the passes' starts, whatever their events and drawing cost.
+    if (runner.clockHeld || runner.benchOffered) runner.passStarted = ofkit::clock::sourceMilliseconds();
+    ofkit::platform::pollEvents();
+    if (runner.quitRequested) return false;
+    const bool visible = ofkit::platform::windowVisible();
+    if (runner.windowVisible && !visible) releaseHeldKeys();
+    runner.windowVisible = visible;
+    bool shown = false;
+    if (appRuns() && visible && runner.displayRequested) {
+        runner.displayRequested = false;
+        showAppFrame();
+        shown = true;
+    }
+    if (appRuns()) step();
+    if (!shown && waitWhenNothingShown) ofkit::platform::waitForEvents(hiddenWindowWaitMilliseconds);
     return true;
 }
+
+bool loopPass() { return runPass(true); }
+
+}  // namespace
+
+namespace ofkit::frame {
+
+void repaintRequested() { runner.displayRequested = true; }
 
 void reshape(int width, int height) {
     runner.width = width;
@@ -161,22 +247,46 @@ void reshape(int width, int height) {
 }
 
 void keyPressed(int key) {
-    if (!appRuns()) return;
-    if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = true;
+    if (!appRuns() || !trackedKey(key)) return;
+    runner.held[static_cast<std::size_t>(key)] = true;
     runner.app->keyPressed(key);
     if (key == OF_KEY_ESC) runner.quitRequested = true;
 }
 
+// A release of a key that is not down reaches no app: its press went to another window, or a
+// focus loss has released it already.
 void keyReleased(int key) {
-    if (!appRuns()) return;
-    if (trackedKey(key)) runner.held[static_cast<std::size_t>(key)] = false;
+    if (!appRuns() || !trackedKey(key) || !runner.held[static_cast<std::size_t>(key)]) return;
+    runner.held[static_cast<std::size_t>(key)] = false;
     runner.app->keyReleased(key);
 }
 
-void focusLost() {
-    for (int key = 0; key < static_cast<int>(runner.held.size()); ++key)
-        if (runner.held[static_cast<std::size_t>(key)]) keyReleased(key);
+void focusLost() { releaseHeldKeys(); }
+
+void suspended() { ofkit::clock::pause(); }
+
+void resumed() {
+    // Before the app's clock has started, the pace is measured afresh; the bench's next interval
+    // is not measured from the last pass before the pause either.
+    if (runner.clockHeld)
+        runner.pace.restart();
+    else
+        ofkit::clock::resume();
+    runner.bench.restartPacing();
 }
+
+void holdClockUntilSteadyPace(bool hold) { runner.holdsClockForPace = hold; }
+
+bool clockHeldForPace() { return runner.clockHeld; }
+
+// Settings handed on before the bench is offered (a page's, from its address) are kept.
+void offerBench(bool offer) {
+    runner.benchOffered = offer;
+    if (!offer) runner.bench = ofkit::FrameBench{};
+    ofkit::clock::readThrough(offer ? &runner.bench : nullptr);
+}
+
+ofkit::FrameBench& bench() { return runner.bench; }
 
 void mouseButton(int button, bool pressed, int x, int y) {
     if (!appRuns() || !trackPointer(x, y)) return;
@@ -203,8 +313,8 @@ bool running() { return !runner.quitRequested; }
 
 void loopEnded() { endRun(); }
 
-void displayUnusable(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+void displayUnusable(const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", ofkit::platform::programName().c_str(), problem.c_str());
     std::exit(1);
 }
 
@@ -217,19 +327,23 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int mode) {
     warmUpRenderer();
 }
 
-void ofStartApp(ofBaseApp* app) { startApp(app, false); }
-
-void ofRunApp(ofBaseApp* app) {
-    startApp(app, true);
-    ofkit::platform::runLoop();
+void ofStartApp(ofBaseApp* app) {
+    runner.clockHeld = false;
+    startApp(app, false);
 }
 
-// A quit requested during a bounded run ends the run as it would end ofRunApp's.
+// Only the loop's passes come at the platform's pace: a bounded run's clock is the caller's.
+void ofRunApp(ofBaseApp* app) {
+    startApp(app, true);
+    if (runner.holdsClockForPace) holdClockForPace();
+    ofkit::platform::repeatPasses(loopPass);
+}
+
+// A bounded run waits for nothing. A quit requested during it ends the run as it would end
+// ofRunApp's.
 void ofRunLoopPasses(int passes) {
-    for (int pass = 0; pass < passes; ++pass) {
-        ofkit::platform::runPass();
-        if (runner.app != nullptr && runner.quitRequested) endRun();
-    }
+    for (int pass = 0; pass < passes; ++pass)
+        if (!runPass(false) && runner.app != nullptr) endRun();
 }
 
 void ofStopApp() { releaseApp(); }

@@ -1,3 +1,7 @@
+// The edges are collected with their ends ordered by y, the cuts sorted and made unique, and each
+// slab's trapezoids emitted as two triangles, into buffers that are kept from one polygon to
+// the next.
+
 #include "ofOddWindingFill.h"
 
 #include <algorithm>

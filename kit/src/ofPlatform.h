@@ -1,26 +1,23 @@
 #pragma once
 
-// The seam between the kit's frame cycle (ofFrameCycle.cpp, the same everywhere) and one
-// platform side (kit/src/platform/<name>/), which CMake chooses. Not part of the public headers.
-// docs/kit.md describes both sides and how to add a platform.
+// The seam between the kit's core (ofFrameCycle.cpp, the same everywhere) and one platform side
+// (kit/src/platform/<name>/), which CMake chooses. Not part of the public headers. docs/kit.md
+// describes both sides and how to add a platform.
 //
-// It is one-way. The frame cycle calls ofkit::platform to open the window, ask its size, run the
-// loop (or one pass of it), show a frame and set swap control. The platform side reports what
-// happens to ofkit::frame: events, the idle and display steps of its loop, the end of its loop.
-// A report never calls back into the platform, except where the app itself asks for something
-// (ofSetVerticalSync); what is left to do after a report (showing the frame, ending the loop)
-// the platform does once the report has returned. Everything runs on the one thread that opened
-// the window.
+// The core runs the loop; the platform supplies its primitives (open the window, handle the
+// pending events, wait for one, show a frame, say whether the window can be seen) and reports
+// what happens to ofkit::frame. A report never calls back into the platform, except where the
+// app itself asks for something (ofSetVerticalSync). Everything runs on the one thread that
+// opened the window.
 
+#include <cstdint>
 #include <string>
 
-class ofBaseApp;
+namespace ofkit {
+class FrameBench;
+}
 
 namespace ofkit::platform {
-
-// How long a pass of the loop that showed no frame (the window is minimised or covered) waits
-// for the next event; docs/kit.md says why.
-constexpr int hiddenWindowWaitMilliseconds = 4;
 
 // Opens the window with an RGBA, double-buffered colour buffer with depth and alpha and an
 // empty title, makes its GL context current and returns once the window system shows it.
@@ -31,54 +28,57 @@ void openWindow(int width, int height, int mode);
 // The window's client size in pixels, as the window system reports it now.
 void windowSize(int& width, int& height);
 
-// Runs the window's loop. Each pass handles the pending events, reporting them to ofkit::frame,
-// then runs frame::idle() and, when it asks for one or the window system asked for a repaint,
-// frame::display(), showing the frame when that returns true. A pass that shows no frame waits
-// up to hiddenWindowWaitMilliseconds for an event. Once frame::running() is false (a quit was
-// requested) the loop stops and reports frame::loopEnded(), which ends the process.
-[[noreturn]] void runLoop();
+// The name the program goes by, for the lines it writes about itself.
+std::string programName();
 
-// One pass of the same loop that does not wait for new events.
-void runPass();
+// Handles every pending event without waiting for more, reporting each to ofkit::frame.
+void pollEvents();
 
-// Shows the frame drawn into the back buffer. The frame cycle calls it for the one frame it
-// draws outside a display step (the first one shown, see docs/kit.md); after a display step
-// the platform shows the frame itself.
-void swapBuffers();
+// Sleeps until an event is pending or `milliseconds` have passed.
+void waitForEvents(int milliseconds);
+
+// Whether a frame shown now would be seen: false while the window is minimised or covered.
+bool windowVisible();
+
+// Shows the frame drawn into the back buffer.
+void showFrame();
 
 // 1 ties buffer swaps to the display's refresh, 0 lets them run free. Does nothing where the
 // driver offers no swap control.
 void setSwapInterval(int interval);
+
+// Calls `pass` again and again until it returns false, then reports frame::loopEnded(). A
+// desktop calls it in a plain loop; a web page hands it to the browser, once per animation frame.
+[[noreturn]] void repeatPasses(bool (*pass)());
 
 }  // namespace ofkit::platform
 
 namespace ofkit::clock {
 
 // Stops the app's clock and starts it again: the time in between does not pass for the app.
-// A web page pauses it while its tab is hidden, when it cannot run at all, so that coming back
-// is not one step as long as the absence.
 void pause();
 void resume();
+
+// The clock's source now, in milliseconds, whether or not the app's clock is paused, and never
+// through the bench.
+std::uint64_t sourceMilliseconds();
+
+// From now on the app's clock reads its source through `bench` (frame::offerBench).
+void readThrough(FrameBench* bench);
 
 }  // namespace ofkit::clock
 
 namespace ofkit::frame {
 
-// What the platform side reports, implemented by the frame cycle.
-
-// The loop's idle step: one update. Returns whether a display step should follow.
-bool idle();
-
-// Ends the current app and starts `app` in its place, owned by the kit, as at start: the clock
-// reset, setup(), the first update().
-void restartApp(ofBaseApp* app);
-
-// The display step: draws a frame. Returns whether there is a frame to show; the platform
-// shows it (swaps buffers) once this has returned.
-bool display();
+// What the platform side reports, implemented by the core.
 
 void reshape(int width, int height);
-void keyPressed(int key);  // Escape, once the app has seen it, is a request to quit
+
+// The window system asks for the window to be drawn again.
+void repaintRequested();
+
+// Key codes as ofKit.h lists them. Escape, once the app has seen it, is a request to quit.
+void keyPressed(int key);
 void keyReleased(int key);
 void mouseButton(int button, bool pressed, int x, int y);
 void mouseMoved(int x, int y, bool buttonHeld);
@@ -86,21 +86,42 @@ void mouseMoved(int x, int y, bool buttonHeld);
 // The window was closed, or asked to close: a request to quit.
 void closeRequested();
 
-// The window lost the keyboard focus or was hidden: every key the app was told is down gets
-// its keyReleased now, since its real release will go to another window.
+// The window lost the keyboard focus: the real release of every key held now goes to another
+// window.
 void focusLost();
 
-// False once a quit has been requested: from then on the app sees no event, update or draw,
-// and the platform's loop stops and reports loopEnded().
+// The platform stops running passes for a while (a web page's hidden tab), and runs them again.
+// The app's clock stands still in between.
+void suspended();
+void resumed();
+
+// Whether the clock of an app that ofRunApp() runs is held, from its start, until the loop's
+// passes come at a steady pace (docs/kit.md): for a platform whose first frames come unevenly.
+// Each pass until then shows the app's first state again. A bounded run (ofRunLoopPasses) is
+// never held. Off until a platform turns it on.
+void holdClockUntilSteadyPace(bool hold);
+
+// Whether the clock is still held for a steady pace.
+bool clockHeldForPace();
+
+// For a platform that offers its user the bench (ofFrameBench.h: pause, single steps, slow
+// motion, a fixed frame rate, a fresh app): from now on the app's clock reads through it, and
+// each pass takes the updates it says. Off until a platform turns it on; turned off, it is back
+// at its defaults.
+void offerBench(bool offer);
+
+// The bench, whose settings the platform hands on as its user changes them.
+FrameBench& bench();
+
+// False once a quit has been requested: from then on the app sees no event, update or draw.
 bool running();
 
-// The platform's loop has stopped at a quit request. The frame cycle ends the app and the
-// process (status 0).
+// The loop has stopped at a quit request. The core ends the app and the process (status 0).
 [[noreturn]] void loopEnded();
 
-// The window cannot be opened, or the window system failed under it. `line` names the program,
-// says what is wrong and what to do; the frame cycle writes it as one line on stderr and ends
-// the process with status 1.
-[[noreturn]] void displayUnusable(const std::string& line);
+// The window cannot be opened, or the window system failed under it. `problem` says what is
+// wrong and what to do; the core writes "<program name>: <problem>" as one line on stderr and
+// ends the process with status 1.
+[[noreturn]] void displayUnusable(const std::string& problem);
 
 }  // namespace ofkit::frame

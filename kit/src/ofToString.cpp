@@ -1,3 +1,7 @@
+// ofToString and ofToChars: the exact text of "%.*f" in the C locale, whatever the C library's
+// locale is. Natively std::to_chars in fixed notation, which never consults a locale; under
+// emscripten, whose libc++ lacks it for floating point, printf itself.
+
 #include "ofKit.h"
 
 #ifdef __EMSCRIPTEN__

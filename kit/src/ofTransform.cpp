@@ -1,3 +1,6 @@
+// Each function writes out the product that the GL call's matrix makes with `m`, term by term in
+// the order a desktop GL sums them, so that the float rounding is the same too.
+
 #include "ofTransform.h"
 
 #include <cmath>

@@ -1,5 +1,11 @@
 # Shell pieces shared by the project's scripts. Source it; it defines functions only.
 
+# Ends the script with status 1 and one line, "FAIL: " and the arguments, on stderr.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
 # Fails with one line saying so unless this shell can run commands as root (root, or sudo).
 require_root() {
   [[ $(id -u) -eq 0 ]] || command -v sudo >/dev/null && return 0
@@ -56,10 +62,14 @@ keep_talking() {
   done
 }
 
-# Builds with CMake, showing what it compiles and links (with the percentage done), warnings and
-# errors, but none of the lines about targets that are already up to date: silent when nothing
-# needs building. Arguments as for `cmake --build`.
+# How many jobs a build or a test run starts at once, everywhere: one per processor, or
+# SHIPDRIFT_JOBS.
+build_jobs() { echo "${SHIPDRIFT_JOBS:-$(nproc)}"; }
+
+# Builds with CMake, build_jobs at a time, showing what it compiles and links (with the
+# percentage done), warnings and errors, but none of the lines about targets that are already up
+# to date: silent when nothing needs building. Arguments as for `cmake --build`.
 quiet_build() {
-  cmake --build "$@" -- --no-print-directory |
+  cmake --build "$@" -j"$(build_jobs)" -- --no-print-directory |
     { grep --line-buffered -vE '^\[ *[0-9]+%\] Built target|^Consolidate compiler generated|^Scanning dependencies' || true; }
 }

@@ -1,5 +1,5 @@
 # Shell pieces for making and comparing the packages (scripts/package.sh and the package tests).
-# Source it; it defines functions only.
+# Source it after common.sh; it defines functions only.
 
 # require_commands <command>:<Debian package>...: fails with one line naming the package to
 # install for the first command that is missing.
@@ -7,7 +7,7 @@ require_commands() {
   local pair
   for pair in "$@"; do
     command -v "${pair%%:*}" >/dev/null ||
-      { echo "FAIL: ${pair%%:*} is missing: install the Debian package ${pair#*:}" >&2; exit 1; }
+      fail "${pair%%:*} is missing: install the Debian package ${pair#*:}"
   done
 }
 

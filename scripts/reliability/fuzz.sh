@@ -8,8 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/install-deps.sh reliability
-cmake --preset asan-ubsan >/dev/null
-cmake --build --preset asan-ubsan --target simulation-fuzzer -- --no-print-directory >/dev/null
+TARGETS=simulation-fuzzer bash scripts/build.sh asan-ubsan >/dev/null
 seconds=${1:-600}
 shift || true
 work=${FUZZ_WORKDIR:-$(mktemp -d)}

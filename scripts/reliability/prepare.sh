@@ -6,6 +6,7 @@ prepare_build() {
   bash scripts/install-deps.sh reliability
   BUILD_DIR=$reliability_build_dir bash scripts/build.sh release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIPDRIFT_TESTS=ON
   if (($#)); then
-    cmake --build "$reliability_build_dir" --target "$@" -- --no-print-directory >/dev/null
+    BUILD_DIR=$reliability_build_dir TARGETS="$*" bash scripts/build.sh release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSHIPDRIFT_TESTS=ON >/dev/null
   fi
 }

@@ -8,10 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-if [[ "${1:-}" != --in-display ]]; then
+if [[ "${1:-}" != --inside-xvfb ]]; then
   source scripts/reliability/prepare.sh
   prepare_build
-  exec scripts/lib/with-xvfb.sh "$0" --in-display "$reliability_build_dir" "$@"
+  exec scripts/lib/with-xvfb.sh "$0" --inside-xvfb "$reliability_build_dir" "$@"
 fi
 build_dir=$2
 seconds=${3:-30}

@@ -3,6 +3,7 @@
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/FloatBits.h"
+#include "support/WindowPoint.h"
 
 // Before Xlib, whose macros None and Bool would break googletest's declarations.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,22 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     using Swap = void (*)(Display*, GLXDrawable);
     static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
     swap(display, drawable);
+}
+
+// Run once right after freeglut's next reading of its connection: what a test sends from it
+// arrives after that reading, as an event does that the server sends at that very moment.
+namespace {
+std::function<void()> afterFreeglutReads;
+}
+
+extern "C" void glutMainLoopEvent() {
+    using Read = void (*)();
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "glutMainLoopEvent"));
+    read();
+    if (!afterFreeglutReads) return;
+    const std::function<void()> hook = std::move(afterFreeglutReads);
+    afterFreeglutReads = nullptr;
+    hook();
 }
 
 namespace {
@@ -120,10 +138,10 @@ protected:
 TEST_F(FrameCycleTest, SetupThenOneUpdateThenUpdateAndDrawAlternate) {
     ASSERT_EQ(app.events, (std::vector<std::string>{"setup", "update"}));
 
-    constexpr int kPasses = 40;
-    ofRunLoopPasses(kPasses);
+    constexpr int passes = 40;
+    ofRunLoopPasses(passes);
     std::vector<std::string> expected = {"setup", "update"};
-    for (int pass = 0; pass < kPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         expected.push_back("draw");
         expected.push_back("update");
     }
@@ -137,10 +155,6 @@ TEST_F(FrameCycleTest, SetupSeesAFreshClockAndNoPointer) {
 }
 
 // Where the current transforms put a point, in window pixels with y counted from the top.
-struct WindowPoint {
-    double x, y;
-};
-
 WindowPoint toWindow(const std::vector<float>& toClip, float x, float y, const GLint (&viewport)[4]) {
     const double point[4] = {x, y, 0.0, 1.0};
     double clip[4];
@@ -208,7 +222,7 @@ public:
         event.mode = NotifyNormal;
         event.detail = NotifyNonlinear;
         XSendEvent(display, window, False, FocusChangeMask, reinterpret_cast<XEvent*>(&event));
-        XFlush(display);
+        XSync(display, False);
     }
 
 private:
@@ -263,40 +277,46 @@ TEST_F(FrameCycleTest, RepeatedKeysAreAllDelivered) {
     EXPECT_EQ(keyEvents(), expected);
 }
 
-// Windows and browsers repeat a held key as presses alone, before its one release. The focus
-// leaving then owes each key exactly one release, however often it was pressed.
-TEST_F(FrameCycleTest, LosingTheFocusAfterRepeatedPressesReleasesEachKeyOnce) {
+// The glut side's focus loss reaches the core: keys sent to the window as X events, then the
+// focus taken away. Each key the app holds gets one release, however often it was pressed
+// (Windows and browsers repeat a held key as presses alone), and a second loss finds none.
+TEST_F(FrameCycleTest, LosingTheFocusReleasesEachHeldKeyOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<KeySym, bool>> keys;  // pressed (true) or released
+        std::vector<std::string> events;
+    } cases[] = {
+        {"keys held, one let go",
+         {{XK_a, true}, {XK_Up, true}, {XK_Left, true}, {XK_a, false}},
+         {"press 97", "press 357", "press 356", "release 97", "release 356", "release 357"}},
+        {"presses repeated",
+         {{XK_Up, true}, {XK_a, true}, {XK_Up, true}, {XK_a, true}},
+         {"press 357", "press 97", "press 357", "press 97", "release 97", "release 357"}},
+    };
     KitWindow window;
-    window.sendKey(XK_Up, true, 6000);
-    window.sendKey(XK_a, true, 6001);
-    window.sendKey(XK_Up, true, 6030);
-    window.sendKey(XK_a, true, 6031);
-    waitForKeyEvents(4);
-    window.sendFocusOut();
-    waitForKeyEvents(6);
-    ofRunLoopPasses(20);
-    EXPECT_EQ(keyEvents(), (std::vector<std::string>{"press 357", "press 97", "press 357", "press 97", "release 97",
-                                                     "release 357"}));
+    Time time = 6000;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        app.events.clear();
+        for (const auto& [keysym, pressed] : row.keys) window.sendKey(keysym, pressed, ++time);
+        waitForKeyEvents(row.keys.size());
+        window.sendFocusOut();
+        waitForKeyEvents(row.events.size());
+        window.sendFocusOut();  // nothing is held any more
+        ofRunLoopPasses(20);
+        EXPECT_EQ(keyEvents(), row.events);
+    }
 }
 
-// A key held while the focus moves away is released in another window, which this one never
-// hears of: losing the focus releases every key the app holds, and only those.
-TEST_F(FrameCycleTest, LosingTheFocusReleasesEveryHeldKey) {
+// freeglut's connection and the kit's watch on the focus are not ordered with each other: a key
+// press (an auto-repeat) sent just before the focus left may still be unread on freeglut's
+// connection when the watch reports the loss. The press must still come before the releases.
+TEST_F(FrameCycleTest, APressStillUnreadWhenTheFocusLeavesEndsReleased) {
     KitWindow window;
-    window.sendKey(XK_a, true, 7000);
-    window.sendKey(XK_Up, true, 7001);
-    window.sendKey(XK_Left, true, 7002);
-    window.sendKey(XK_a, false, 7003);
-    waitForKeyEvents(4);
     window.sendFocusOut();
-    waitForKeyEvents(6);
-    const std::vector<std::string> expected = {"press 97", "press 357", "press 356", "release 97", "release 356",
-                                               "release 357"};
-    EXPECT_EQ(keyEvents(), expected);
-
-    window.sendFocusOut();  // nothing is held any more
+    afterFreeglutReads = [&window] { window.sendKey(XK_Up, true, 8000); };
     ofRunLoopPasses(20);
-    EXPECT_EQ(keyEvents(), expected);
+    EXPECT_EQ(keyEvents(), (std::vector<std::string>{"press 357", "release 357"}));
 }
 
 // --- Ending the process ----------------------------------------------------------------------

@@ -18,15 +18,11 @@ unset SOURCE_DATE_EPOCH
 work=$(mktemp -d)
 pid=""
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$source_dir/scripts/lib/window.sh"
 source "$source_dir/scripts/lib/packages.sh"
 require_commands desktop-file-validate:desktop-file-utils rsvg-convert:librsvg2-bin icotool:icoutils \
   pandoc:pandoc identify:imagemagick lintian:lintian appstreamcli:appstream dpkg-shlibdeps:dpkg-dev \
   xdotool:xdotool xprop:x11-utils
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Everything the program installs, relative to the prefix, and the mode each file must have.
 installed_files="bin/shipdrift 755
@@ -54,15 +50,9 @@ run_installed() {
   (cd "$home" && HOME=$home PATH="$bin_dir:$PATH" exec "$@") >"$work/console" 2>&1 &
   pid=$!
 
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
-    [[ -n $window ]] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    window=""
-    kill -0 "$pid" 2>/dev/null || fail "$found ended before its window appeared: $(head -c 500 "$work/console")"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "$found opened no window"
+  local window
+  window=$(wait_for_window shipdrift 10 "$pid") ||
+    fail "$found opened no window of instance shipdrift, or ended first: $(head -c 500 "$work/console")"
 
   # The menu entry's StartupWMClass ties the window to the entry: a window without that class
   # is one the desktop cannot match.
@@ -71,15 +61,8 @@ run_installed() {
   [[ $class == 'WM_CLASS(STRING) = "shipdrift", "shipdrift"' ]] ||
     fail "the window's class does not match StartupWMClass=shipdrift: $class"
 
-  xdotool windowfocus --sync "$window" key Escape
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  local status=0
-  wait "$pid" || status=$?
+  end_with_escape "$window" "$pid"
   pid=""
-  [[ $status -eq 0 ]] || fail "$found ended with status $status after Escape"
   [[ ! -s $work/console ]] || fail "$found wrote to its console: $(head -c 500 "$work/console")"
   [[ -z $(ls -A "$home") ]] || fail "$found wrote files: $(cd "$home" && find . | head)"
 }

@@ -9,10 +9,7 @@ root=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$root/scripts/lib/common.sh"
 
 # A PATH with the few real tools the scripts use, and the stand-ins.
 bin=$work/bin

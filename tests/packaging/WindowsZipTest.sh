@@ -20,10 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$source_dir/scripts/lib/window.sh"
 source "$source_dir/scripts/lib/packages.sh"
 require_commands x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine wrestool:icoutils \
   icotool:icoutils convert:imagemagick xdotool:xdotool xprop:x11-utils
@@ -94,17 +91,9 @@ wineserver -p
 (cd "$work/unpacked" && exec wine shipdrift.exe) >"$work/console" 2>&1 &
 pid=$!
 
-# Wine names its windows' class after the .exe; the program's window is the one that is mapped.
-window=""
-for _ in $(seq 200); do
-  for candidate in $(xdotool search --onlyvisible --classname '^shipdrift\.exe$' 2>/dev/null); do
-    window=$candidate
-  done
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "shipdrift.exe ended before its window appeared: $(head -c 500 "$work/console")"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "shipdrift.exe opened no window under Wine"
+# Wine names its windows' class after the .exe.
+window=$(wait_for_window 'shipdrift\.exe' 20 "$pid") ||
+  fail "shipdrift.exe opened no window under Wine, or ended first: $(head -c 500 "$work/console")"
 
 # The window's icon as Wine hands it to X (_NET_WM_ICON: width, height, then ARGB pixels, for
 # each size): every image must be the icon's image of that size, bit for bit.
@@ -130,15 +119,8 @@ while read -r width height _; do
     fail "the window's ${width}x${height} icon is not shipdrift.ico's"
 done < <(icon_images)
 
-xdotool windowfocus --sync "$window" key Escape
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
+end_with_escape "$window" "$pid"
 pid=""
-[[ $status -eq 0 ]] || fail "shipdrift.exe ended with status $status after Escape"
 [[ ! -s $work/console ]] || fail "shipdrift.exe wrote to its console: $(head -c 500 "$work/console")"
 [[ $(ls -A "$work/unpacked" | LC_ALL=C sort) == "$files" ]] ||
   fail "shipdrift.exe wrote files beside itself: $(ls -A "$work/unpacked")"

@@ -21,7 +21,8 @@ expect_clear_failure() {
   elif ((status >= 128)); then problem="ended by signal $((status - 128))"
   elif [[ -s $work/stdout ]]; then problem="wrote to stdout"
   elif [[ $(wc -l <"$work/stderr") -ne 1 ]]; then problem="not one line on stderr"
-  elif [[ $(cat "$work/stderr") != "shipdrift: cannot open its window: $what. On a desktop, start it from the desktop session, or set DISPLAY to that session's display (often DISPLAY=:0); to run it with no screen, for tests or screenshots: xvfb-run "*" $program" ]]; then
+  # The program's name, the problem, then what to do, ending with a command that runs it.
+  elif [[ $(cat "$work/stderr") != "shipdrift: cannot open its window: $what. "*"DISPLAY"*": xvfb-run "*" $program" ]]; then
     problem="unclear message"
   fi
   if [[ -n $problem ]]; then

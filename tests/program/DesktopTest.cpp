@@ -7,6 +7,7 @@
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
+#include "support/Xdotool.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that its headers use as names.
@@ -25,26 +26,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
-
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
-}
-
-// The first viewable window of that instance name, once one appears; 0 once `process` has ended
-// without one, or after a minute.
-unsigned long findWindow(const std::string& instance, ChildProcess& process) {
-    for (const auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-        const std::string found =
-            commandOutput("xdotool search --onlyvisible --classname '^" + instance + "$' 2>/dev/null");
-        if (!found.empty()) return std::stoul(found);
-        if (process.waitForExit(0ms)) return 0;
-    }
-    return 0;
-}
 
 bool isViewable(Display* display, Window window) {
     XWindowAttributes attributes;

@@ -14,11 +14,6 @@ work=$(mktemp -d)
 pid=""
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 # Starts the program and sets $window to the one top-level window it opens.
 start() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
@@ -28,15 +23,8 @@ start() {
 
 # Waits for the program to end after $1, which must leave status 0 and nothing on the console.
 expect_clean_end() {
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $1"
-  local status=0
-  wait "$pid" || status=$?
+  expect_status_zero "$pid" "$1"
   pid=""
-  [[ $status -eq 0 ]] || fail "exit status $status after $1"
   [[ ! -s $work/stdout ]] || fail "wrote to stdout: $(head -c 500 "$work/stdout")"
   [[ ! -s $work/stderr ]] || fail "wrote to stderr: $(head -c 500 "$work/stderr")"
 }

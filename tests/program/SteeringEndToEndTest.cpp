@@ -7,6 +7,7 @@
 #include "support/Framebuffer.h"
 #include "support/ShipView.h"
 #include "support/WorldView.h"
+#include "support/Xdotool.h"
 
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -20,14 +21,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double pi = 3.141592653589793;
@@ -38,10 +38,6 @@ std::optional<double> readoutValue(const Frame& frame, double x, double y, std::
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.compare(0, label.size(), label) != 0 || text.find('?') != std::string::npos) return std::nullopt;
     return std::stod(text.substr(label.size()));
-}
-
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
 
 class SteeringEndToEndTest : public testing::Test {
@@ -122,15 +118,6 @@ protected:
             60s);
     }
 
-    // Ends with status 0 on Escape.
-    void expectEscapeEndsCleanly() {
-        xdotool("key Escape");
-        const std::optional<int> status = program.waitForExit(20s);
-        ASSERT_TRUE(status) << "the program did not end on Escape";
-        EXPECT_TRUE(WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), 0);
-    }
-
     ofBaseApp ownApp;
     Display* display = nullptr;
     ChildProcess program;
@@ -144,27 +131,43 @@ TEST_F(SteeringEndToEndTest, HoldingUpMovesBothShipsUpAndTheReadoutsFollow) {
     ASSERT_TRUE(before) << "the ships never settled near the origin";
     const ShipView start = redShip(*before);
 
+    struct Readout {
+        double x, y;
+        std::uint32_t color;
+        const char* label;
+    };
+    const Readout difference{-1.0, 2.3, black, "Diff Position Y: "};
+    const Readout velocities[] = {{-5.0, 2.8, blue, "Euler Velocity Y: "}, {2.8, 2.8, red, "RK4 Velocity Y: "}};
+    const auto value = [](const Frame& frame, const Readout& readout) {
+        return readoutValue(frame, readout.x, readout.y, readout.color, readout.label);
+    };
+
+    // The ship swinging up past its new rest point may cover the difference's row for a while:
+    // the frame taken is one where it has risen and every readout reads.
     xdotool("keydown Up");
-    const auto raised = pollFrames([&](const Frame& frame) { return redShip(frame).y < start.y - 60.0; }, 30s);
+    const auto raised = pollFrames(
+        [&](const Frame& frame) {
+            return redShip(frame).y < start.y - 60.0 && value(frame, difference) &&
+                   std::all_of(std::begin(velocities), std::end(velocities),
+                               [&](const Readout& readout) { return value(frame, readout).has_value(); });
+        },
+        30s);
     xdotool("keyup Up");
-    ASSERT_TRUE(raised) << "the red ship did not rise";
+    ASSERT_TRUE(raised) << "the red ship did not rise with its readouts in view";
 
     // The blue ship is mostly hidden under the red one; it lies where the red one is plus the
     // position difference shown, so its rise is the red one's plus the change of that difference.
-    const auto differenceBefore = readoutValue(*before, -1.0, 2.3, black, "Diff Position Y: ");
-    const auto differenceRaised = readoutValue(*raised, -1.0, 2.3, black, "Diff Position Y: ");
-    ASSERT_TRUE(differenceBefore && differenceRaised);
+    const auto differenceBefore = value(*before, difference);
+    ASSERT_TRUE(differenceBefore);
     const double redRise = (start.y - redShip(*raised).y) / (raised->width / 10.0);
-    EXPECT_GT(redRise + *differenceRaised - *differenceBefore, 0.4) << "the Euler ship did not rise";
+    EXPECT_GT(redRise + *value(*raised, difference) - *differenceBefore, 0.4) << "the Euler ship did not rise";
 
-    for (const auto& [x, y, color, label] : {std::tuple{-5.0, 2.8, blue, "Euler Velocity Y: "},
-                                             std::tuple{2.8, 2.8, red, "RK4 Velocity Y: "}}) {
-        const auto settledValue = readoutValue(*before, x, y, color, label);
-        const auto raisedValue = readoutValue(*raised, x, y, color, label);
-        ASSERT_TRUE(settledValue && raisedValue) << label;
-        EXPECT_NE(*settledValue, *raisedValue) << label;
+    for (const Readout& readout : velocities) {
+        const auto settledValue = value(*before, readout);
+        ASSERT_TRUE(settledValue) << readout.label;
+        EXPECT_NE(*settledValue, *value(*raised, readout)) << readout.label;
     }
-    expectEscapeEndsCleanly();
+    expectKeysEndItWithStatusZero(program, "Escape");
 }
 
 // Taps of the left arrow, each held just long enough to turn the ships visibly but well under
@@ -191,7 +194,7 @@ TEST_F(SteeringEndToEndTest, HoldingLeftTurnsTheShipsCounterClockwise) {
         if (step < 0.1) holdMilliseconds = std::min(holdMilliseconds * 2, 320);
     }
     EXPECT_GE(turned, 1.5) << "the ships did not turn far enough counter-clockwise";
-    expectEscapeEndsCleanly();
+    expectKeysEndItWithStatusZero(program, "Escape");
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "Framebuffer.h"
+#include "WindowPoint.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// Where a text anchor lands in the window: pixels from the left and from the top edge.
-struct WindowPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
 
 // The pixels of one glyph cell of the text drawn from an anchor: 8 columns wide, 14 rows
 // tall, its bottom row 3 rows below the anchor's baseline.

@@ -1,6 +1,7 @@
 #include "Framebuffer.h"
 
 #include "ofKit.h"
+#include "ofKitControl.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -51,9 +52,9 @@ void resizeKitWindow(int width, int height) {
                     "the kit did not see the new window size");
 }
 
+// A loop pass draws the app as it stands and shows it; its update comes after the frame.
 Frame renderKitFrame() {
-    glutPostRedisplay();
-    glutMainLoopEvent();
+    ofRunLoopPasses(1);
     glFinish();
     return readDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), ofGetWidth(), ofGetHeight());
 }

@@ -27,7 +27,8 @@ void placeKitWindowOnScreen(int x = 0, int y = 0);
 // Resizes the kit's window and waits until the kit has seen the new size.
 void resizeKitWindow(int width, int height);
 
-// Runs one display step of the kit (no update) and reads the window back.
+// Runs one loop pass of the kit, which shows the app as it stands before its update, and reads
+// the window back.
 Frame renderKitFrame();
 
 // Reads any window on the display the kit uses, e.g. another process's.

@@ -14,17 +14,10 @@ namespace {
 
 const char* integratorName(bool useEuler) { return useEuler ? "Euler" : "RK4"; }
 
-void expectBits(const ofPoint& p, std::uint32_t x, std::uint32_t y, std::uint32_t z, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(bitsOf(p.x), x) << p.x;
-    EXPECT_EQ(bitsOf(p.y), y) << p.y;
-    EXPECT_EQ(bitsOf(p.z), z) << p.z;
-}
-
 void expectSameState(const Body& actual, const Body& expected) {
-    expectSameBits(actual.state.position, expected.state.position, "position");
-    expectSameBits(actual.state.velocity, expected.state.velocity, "velocity");
-    expectSameBits(actual.springForce, expected.springForce, "springForce");
+    expectBits(actual.state.position, expected.state.position, "position");
+    expectBits(actual.state.velocity, expected.state.velocity, "velocity");
+    expectBits(actual.springForce, expected.springForce, "springForce");
 }
 
 void expectForceEmpty(const Body& body) { expectBits(body.force, 0, 0, 0, "force"); }
@@ -76,15 +69,15 @@ void expectMatchesReference(const Body& body, const Axis (&axes)[3]) {
     }
 }
 
-constexpr bool kIntegrators[] = {true, false};
+constexpr bool integrators[] = {true, false};
 
 // The spring's z component at z = 0 is 0 * -10 + 0 * -1, which IEEE makes -0.
-constexpr std::uint32_t kSpringZ = 0x80000000;
+constexpr std::uint32_t springZ = 0x80000000;
 
 // ---------------------------------------------------------------------------------------------
 
 TEST(BodyTest, BothIntegratorsStartFromTheSameState) {
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         SCOPED_TRACE(integratorName(useEuler));
         const PointBody body(useEuler);
         expectBits(body.state.position, 0x3F800000, 0x3F800000, 0, "position");
@@ -105,7 +98,7 @@ struct WorkedStep {
     double positionNear, velocityNear;
 };
 
-const WorkedStep kWorkedSteps[] = {
+const WorkedStep workedSteps[] = {
     {true, 1, 0x3F666666, 0xBF800000, 0xC1200000, 0.9, -1.0},
     {true, 2, 0x3F3851EB, 0xBFE66666, 0xC1000000, 0.72, -1.8},
     {false, 1, 0x3F733333, 0xBF800000, 0xC1200000, 0.95, -1.0},
@@ -113,21 +106,21 @@ const WorkedStep kWorkedSteps[] = {
 };
 
 TEST(BodyTest, FirstAndSecondStepsGiveTheWorkedNumbers) {
-    for (const WorkedStep& row : kWorkedSteps) {
+    for (const WorkedStep& row : workedSteps) {
         SCOPED_TRACE(std::string(integratorName(row.useEuler)) + " step " + std::to_string(row.step));
         PointBody body(row.useEuler);
         for (int step = 0; step < row.step; ++step) body.update(0.1f, 0.0f);
 
         expectBits(body.state.position, row.position, row.position, 0, "position");
         expectBits(body.state.velocity, row.velocity, row.velocity, 0, "velocity");
-        expectBits(body.springForce, row.springForce, row.springForce, kSpringZ, "springForce");
+        expectBits(body.springForce, row.springForce, row.springForce, springZ, "springForce");
         EXPECT_LE(ulpDistance(body.state.position.x, static_cast<float>(row.positionNear)), 1);
         EXPECT_LE(ulpDistance(body.state.velocity.x, static_cast<float>(row.velocityNear)), 1);
     }
 }
 
 TEST(BodyTest, AddedForceThatCancelsTheSpringHoldsYStill) {
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         SCOPED_TRACE(integratorName(useEuler));
         PointBody body(useEuler);
         body.addForce(ofPoint(0.0f, 10.0f, 0.0f));
@@ -136,13 +129,13 @@ TEST(BodyTest, AddedForceThatCancelsTheSpringHoldsYStill) {
         const std::uint32_t movedX = useEuler ? 0x3F666666 : 0x3F733333;
         expectBits(body.state.position, movedX, 0x3F800000, 0, "position");
         expectBits(body.state.velocity, 0xBF800000, 0, 0, "velocity");
-        expectBits(body.springForce, 0xC1200000, 0xC1200000, kSpringZ, "springForce");
+        expectBits(body.springForce, 0xC1200000, 0xC1200000, springZ, "springForce");
         expectForceEmpty(body);
     }
 }
 
 TEST(BodyTest, ZeroStepKeepsTheStateButRefreshesSpringAndDropsAddedForce) {
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         SCOPED_TRACE(integratorName(useEuler));
         PointBody body(useEuler);
         body.state = {{0.5f, -2.0f, 0.0f}, {3.0f, 0.25f, 0.0f}};
@@ -152,7 +145,7 @@ TEST(BodyTest, ZeroStepKeepsTheStateButRefreshesSpringAndDropsAddedForce) {
         expectBits(body.state.position, bitsOf(0.5f), bitsOf(-2.0f), 0, "position");
         expectBits(body.state.velocity, bitsOf(3.0f), bitsOf(0.25f), 0, "velocity");
         // -10 * 0.5 - 3 and -10 * -2 - 0.25, both exact.
-        expectBits(body.springForce, bitsOf(-8.0f), bitsOf(19.75f), kSpringZ, "springForce");
+        expectBits(body.springForce, bitsOf(-8.0f), bitsOf(19.75f), springZ, "springForce");
         expectForceEmpty(body);
 
         // The force added before the zero step acts on no later step.
@@ -165,7 +158,7 @@ TEST(BodyTest, ZeroStepKeepsTheStateButRefreshesSpringAndDropsAddedForce) {
 }
 
 TEST(BodyTest, BodyAtRestAtTheOriginStaysThere) {
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         SCOPED_TRACE(integratorName(useEuler));
         PointBody body(useEuler);
         body.state = BodyState{};
@@ -181,7 +174,7 @@ TEST(BodyTest, BodyAtRestAtTheOriginStaysThere) {
 TEST(BodyTest, TimeArgumentHasNoInfluence) {
     const float times[] = {0.0f, 1.0f, -3.5f, 1e6f, FLT_MAX, std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         PointBody atZero(useEuler);
         for (int step = 0; step < 3; ++step) atZero.update(0.1f, 0.0f);
         for (float t : times) {
@@ -197,7 +190,7 @@ TEST(BodyTest, ForceIsEmptyAfterEveryUpdate) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const ofPoint added[] = {{0.0f, 0.0f, 0.0f}, {3.0f, -4.0f, 0.0f}, {1e30f, -1e30f, 5.0f}, {nan, nan, nan}};
     const float steps[] = {0.1f, 0.0f, -1.0f, nan};
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         for (const ofPoint& f : added) {
             for (float dt : steps) {
                 SCOPED_TRACE(std::string(integratorName(useEuler)) + " dt=" + std::to_string(dt) +
@@ -215,7 +208,7 @@ TEST(BodyTest, ForceIsEmptyAfterEveryUpdate) {
 // A long run with changing steps and forces, compared step by step: catches any rounding taken
 // in another order, a fused multiply-add, or a division replaced by a rounded reciprocal.
 TEST(BodyTest, LongRunMatchesTheStepDefinitionBitForBit) {
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         SCOPED_TRACE(integratorName(useEuler));
         PointBody body(useEuler);
         Axis axes[3] = {{1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
@@ -240,12 +233,13 @@ TEST(BodyTest, LongRunMatchesTheStepDefinitionBitForBit) {
 }
 
 // Nothing checks the step: zero, negative, huge and non-finite steps are each taken as one step,
-// and infinities and NaNs come out exactly where IEEE arithmetic puts them.
+// and infinities and NaNs come out exactly where IEEE arithmetic puts them (an infinite step
+// sends the body to -infinity on x, and turns the resting z axis into NaN, 0 times infinity).
 TEST(BodyTest, UncheckedStepsPassThroughTheArithmetic) {
     const float inf = std::numeric_limits<float>::infinity();
     const float steps[] = {0.0f, -0.0f, -0.1f, -1e30f, 1e30f, FLT_MAX, 1e-45f, inf, -inf,
                            std::numeric_limits<float>::quiet_NaN()};
-    for (bool useEuler : kIntegrators) {
+    for (bool useEuler : integrators) {
         for (float dt : steps) {
             SCOPED_TRACE(std::string(integratorName(useEuler)) + " dt=" + std::to_string(dt));
             PointBody body(useEuler);
@@ -257,18 +251,6 @@ TEST(BodyTest, UncheckedStepsPassThroughTheArithmetic) {
             expectMatchesReference(body, axes);
             expectForceEmpty(body);
         }
-    }
-}
-
-TEST(BodyTest, InfiniteStepMakesTheBodyDiverge) {
-    for (bool useEuler : kIntegrators) {
-        SCOPED_TRACE(integratorName(useEuler));
-        PointBody body(useEuler);
-        body.update(std::numeric_limits<float>::infinity(), 0.0f);
-        EXPECT_EQ(body.state.velocity.x, -std::numeric_limits<float>::infinity());
-        EXPECT_EQ(body.state.position.x, -std::numeric_limits<float>::infinity());
-        // 0 times infinity: the resting z axis turns into NaN.
-        EXPECT_TRUE(std::isnan(body.state.position.z));
     }
 }
 

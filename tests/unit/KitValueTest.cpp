@@ -1,7 +1,7 @@
 #include "ManualClock.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
-#include "support/FloatBits.h"
+#include "support/PointBits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,72 +17,70 @@
 
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-const float kTiny = std::ldexp(1.0f, -24);  // half an ulp of 1: 1 + kTiny is a tie that rounds to 1
-
-void expectBits(const ofPoint& p, float x, float y, float z) {
-    EXPECT_EQ(bitsOf(p.x), bitsOf(x)) << p.x << " vs " << x;
-    EXPECT_EQ(bitsOf(p.y), bitsOf(y)) << p.y << " vs " << y;
-    EXPECT_EQ(bitsOf(p.z), bitsOf(z)) << p.z << " vs " << z;
-}
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+const float halfUlpOfOne = std::ldexp(1.0f, -24);  // 1 + halfUlpOfOne is a tie that rounds to 1
 
 // --- ofPoint ---------------------------------------------------------------------------------
 
+// The three-component constructor is held to bit patterns; the other tests build what they
+// expect with it.
 TEST(OfPointTest, BuildsAndCopiesAllThreeComponents) {
-    expectBits(ofPoint(), 0.0f, 0.0f, 0.0f);
-    expectBits(ofPoint(1.5f, -2.0f), 1.5f, -2.0f, 0.0f);
+    expectBits(ofPoint(-0.0f, 7.25f, -3.0f), 0x80000000, 0x40E80000, 0xC0400000);
+    expectBits(ofPoint(), ofPoint(0.0f, 0.0f, 0.0f));
+    expectBits(ofPoint(1.5f, -2.0f), ofPoint(1.5f, -2.0f, 0.0f));
 
     const ofPoint source(-0.0f, 7.25f, -3.0f);
     ofPoint assigned(9.0f, 9.0f, 9.0f);
     assigned = source;
-    expectBits(ofPoint(source), -0.0f, 7.25f, -3.0f);
-    expectBits(assigned, -0.0f, 7.25f, -3.0f);
+    expectBits(ofPoint(source), ofPoint(-0.0f, 7.25f, -3.0f));
+    expectBits(assigned, ofPoint(-0.0f, 7.25f, -3.0f));
 }
 
 TEST(OfPointTest, OperatesComponentByComponent) {
     const ofPoint p(1.0f, -2.0f, 3.0f);
-    expectBits(p + ofPoint(0.5f, 4.0f, -3.0f), 1.5f, 2.0f, 0.0f);
-    expectBits(p * -2.0f, -2.0f, 4.0f, -6.0f);
-    expectBits(p * 0.0f, 0.0f, -0.0f, 0.0f);
-    expectBits(p / 4.0f, 0.25f, -0.5f, 0.75f);
-    expectBits(p / 3.0f, 1.0f / 3.0f, -2.0f / 3.0f, 1.0f);
+    expectBits(p + ofPoint(0.5f, 4.0f, -3.0f), ofPoint(1.5f, 2.0f, 0.0f));
+    expectBits(p * -2.0f, ofPoint(-2.0f, 4.0f, -6.0f));
+    expectBits(p * 0.0f, ofPoint(0.0f, -0.0f, 0.0f));
+    expectBits(p / 4.0f, ofPoint(0.25f, -0.5f, 0.75f));
+    expectBits(p / 3.0f, ofPoint(1.0f / 3.0f, -2.0f / 3.0f, 1.0f));
 
     ofPoint sum = p;
     sum += ofPoint(10.0f, 20.0f, 30.0f);
     sum += ofPoint(0.25f, 0.5f, 0.75f);
-    expectBits(sum, 11.25f, 18.5f, 33.75f);
+    expectBits(sum, ofPoint(11.25f, 18.5f, 33.75f));
 }
 
 // Every operation rounds to float on its own: a double intermediate would keep what float drops.
 TEST(OfPointTest, RoundsEachResultToFloat) {
     const ofPoint one(1.0f, 1.0f, 1.0f);
-    const ofPoint tiny(kTiny, kTiny, kTiny);
+    const ofPoint tiny(halfUlpOfOne, halfUlpOfOne, halfUlpOfOne);
 
-    expectBits(one + tiny, 1.0f, 1.0f, 1.0f);          // 1 + 2^-24 is a tie that rounds to even
-    expectBits((one + tiny) + tiny, 1.0f, 1.0f, 1.0f);  // held in double, 1 + 2^-23 would survive
+    expectBits(one + tiny, ofPoint(1.0f, 1.0f, 1.0f));           // 1 + 2^-24 is a tie that rounds to even
+    expectBits((one + tiny) + tiny, ofPoint(1.0f, 1.0f, 1.0f));  // held in double, 1 + 2^-23 would survive
 
     ofPoint accumulated = one;
     accumulated += tiny;
     accumulated += tiny;
-    expectBits(accumulated, 1.0f, 1.0f, 1.0f);
+    expectBits(accumulated, ofPoint(1.0f, 1.0f, 1.0f));
 
     // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24; the product drops the 2^-24 before the sum sees it.
     const float factor = 1.0f + std::ldexp(1.0f, -12);
     const float square = 1.0f + std::ldexp(1.0f, -11);
-    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square), 0.0f, 0.0f, 0.0f);
+    expectBits(ofPoint(factor, factor, factor) * factor + ofPoint(-square, -square, -square),
+               ofPoint(0.0f, 0.0f, 0.0f));
 
-    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, kInf, -kInf, 2.0f);
-    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), kInf, -kInf, 0.0f);
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 1.0f) * 2.0f, ofPoint(infinity, -infinity, 2.0f));
+    expectBits(ofPoint(FLT_MAX, -FLT_MAX, 0.0f) + ofPoint(FLT_MAX, -FLT_MAX, 0.0f), ofPoint(infinity, -infinity, 0.0f));
 }
 
 TEST(OfPointTest, QuotientByZeroReturnsTheVectorUnchanged) {
-    const ofPoint p(1.5f, -0.0f, kInf);
+    const ofPoint p(1.5f, -0.0f, infinity);
     for (float zero : {0.0f, -0.0f}) {
         SCOPED_TRACE(zero);
-        expectBits(p / zero, 1.5f, -0.0f, kInf);
+        expectBits(p / zero, ofPoint(1.5f, -0.0f, infinity));
     }
-    const ofPoint withNan = ofPoint(kNan, 2.0f, 3.0f) / 0.0f;
+    const ofPoint withNan = ofPoint(notANumber, 2.0f, 3.0f) / 0.0f;
     EXPECT_TRUE(std::isnan(withNan.x));
     EXPECT_EQ(withNan.y, 2.0f);
 }
@@ -90,13 +88,13 @@ TEST(OfPointTest, QuotientByZeroReturnsTheVectorUnchanged) {
 TEST(OfPointTest, NonZeroDivisorsDivideEvenWhenNotFinite) {
     const ofPoint p(1.5f, -2.0f, 0.0f);
 
-    const ofPoint byNan = p / kNan;
+    const ofPoint byNan = p / notANumber;
     EXPECT_TRUE(std::isnan(byNan.x) && std::isnan(byNan.y) && std::isnan(byNan.z));
 
-    expectBits(p / kInf, 0.0f, -0.0f, 0.0f);
-    expectBits(p / -kInf, -0.0f, 0.0f, -0.0f);
+    expectBits(p / infinity, ofPoint(0.0f, -0.0f, 0.0f));
+    expectBits(p / -infinity, ofPoint(-0.0f, 0.0f, -0.0f));
     // The smallest subnormal divisor is not zero: the quotient overflows.
-    expectBits(p / std::numeric_limits<float>::denorm_min(), kInf, -kInf, 0.0f);
+    expectBits(p / std::numeric_limits<float>::denorm_min(), ofPoint(infinity, -infinity, 0.0f));
 }
 
 // --- ofToString / ofToChars --------------------------------------------------------------------
@@ -107,10 +105,10 @@ struct FormatCase {
     const char* text;  // nullptr where the text is too long to spell out; printf decides then
 };
 
-const double kDoubleNan = std::numeric_limits<double>::quiet_NaN();
-const double kDoubleInf = std::numeric_limits<double>::infinity();
+const double doubleNotANumber = std::numeric_limits<double>::quiet_NaN();
+const double doubleInfinity = std::numeric_limits<double>::infinity();
 
-const FormatCase kFormatCases[] = {
+const FormatCase formatCases[] = {
     {1.3, 7, "1.3000000"},
     {2.5, 7, "2.5000000"},
     {-2.5, 7, "-2.5000000"},
@@ -129,10 +127,10 @@ const FormatCase kFormatCases[] = {
     {-DBL_MAX, 7, nullptr},
     {std::numeric_limits<double>::denorm_min(), 7, "0.0000000"},
     {std::numeric_limits<double>::denorm_min(), 1100, nullptr},
-    {kDoubleInf, 7, "inf"},
-    {-kDoubleInf, 7, "-inf"},
-    {kDoubleNan, 7, "nan"},
-    {-kDoubleNan, 7, "-nan"},
+    {doubleInfinity, 7, "inf"},
+    {-doubleInfinity, 7, "-inf"},
+    {doubleNotANumber, 7, "nan"},
+    {-doubleNotANumber, 7, "-nan"},
     {2.5, 0, "2"},  // exact ties round to even, as printf does
     {3.5, 0, "4"},
     {0.5, 0, "0"},
@@ -161,7 +159,7 @@ std::string caseName(const FormatCase& row) {
 
 TEST(OfToStringTest, MatchesPrintfFixedInTheCLocale) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    for (const FormatCase& row : kFormatCases) {
+    for (const FormatCase& row : formatCases) {
         SCOPED_TRACE(caseName(row));
         const std::string text = ofToString(row.value, row.precision);
         EXPECT_EQ(text, printfFixed(row.value, row.precision));
@@ -188,7 +186,7 @@ protected:
 TEST_F(GermanLocaleTest, OfToStringStillWritesAPoint) {
     // The locale is in force: printf itself now writes a comma.
     ASSERT_EQ(printfFixed(1.5, 1), "1,5");
-    for (const FormatCase& row : kFormatCases) {
+    for (const FormatCase& row : formatCases) {
         if (!row.text) continue;
         SCOPED_TRACE(caseName(row));
         EXPECT_EQ(ofToString(row.value, row.precision), row.text);
@@ -199,7 +197,7 @@ TEST_F(GermanLocaleTest, OfToStringStillWritesAPoint) {
 }
 
 TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
-    for (const FormatCase& row : kFormatCases) {
+    for (const FormatCase& row : formatCases) {
         if (row.precision < 0) continue;
         SCOPED_TRACE(caseName(row));
         const std::string expected = printfFixed(row.value, row.precision);
@@ -221,8 +219,8 @@ TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
 
 class ClockTest : public testing::Test {
 protected:
-    static constexpr std::uint64_t kStart = 987654321;
-    ManualClockScope clock{kStart};
+    static constexpr std::uint64_t start = 987654321;
+    ManualClockScope clock{start};
 };
 
 // The float nearest to milliseconds / 1000, ties to even, judged with exact arithmetic: a float
@@ -231,7 +229,7 @@ float nearestSeconds(std::uint64_t milliseconds) {
     const long double exact = static_cast<long double>(milliseconds);
     auto error = [exact](float f) { return std::fabs(static_cast<long double>(f) * 1000.0L - exact); };
     float best = static_cast<float>(static_cast<long double>(milliseconds) / 1000.0L);
-    for (float candidate : {std::nextafter(best, 0.0f), std::nextafter(best, kInf)}) {
+    for (float candidate : {std::nextafter(best, 0.0f), std::nextafter(best, infinity)}) {
         const long double difference = error(candidate) - error(best);
         if (difference < 0 || (difference == 0 && (bitsOf(candidate) & 1) == 0)) best = candidate;
     }
@@ -249,7 +247,7 @@ TEST_F(ClockTest, CountsWholeMillisecondsFromTheReset) {
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.milliseconds);
-        ManualClock::milliseconds = kStart + reading.milliseconds;
+        ManualClock::milliseconds = start + reading.milliseconds;
         EXPECT_EQ(ofGetElapsedTimeMillis(), reading.milliseconds);
         EXPECT_EQ(bitsOf(ofGetElapsedTimef()), reading.seconds) << ofGetElapsedTimef();
     }
@@ -260,19 +258,19 @@ TEST_F(ClockTest, SecondsAreTheExactQuotientRoundedOnce) {
     std::uint64_t milliseconds = 1;
     while (milliseconds < (std::uint64_t{1} << 51)) {
         for (std::uint64_t near : {milliseconds - 1, milliseconds, milliseconds + 1, milliseconds * 3 + 7}) {
-            ManualClock::milliseconds = kStart + near;
+            ManualClock::milliseconds = start + near;
             ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
         }
         milliseconds = milliseconds * 5 / 4 + 1;
     }
     for (std::uint64_t near = 0; near < 100000; ++near) {
-        ManualClock::milliseconds = kStart + near;
+        ManualClock::milliseconds = start + near;
         ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
     }
 }
 
 TEST_F(ClockTest, ResetStartsTheCountAgain) {
-    ManualClock::milliseconds = kStart + 5000;
+    ManualClock::milliseconds = start + 5000;
     ofResetElapsedTimeCounter();
     EXPECT_EQ(ofGetElapsedTimeMillis(), 0u);
     EXPECT_EQ(bitsOf(ofGetElapsedTimef()), 0u);

@@ -27,11 +27,11 @@ void expectFlags(const KeyState& keys, Flags expected) {
 
 class SimulationTest : public testing::Test {
 protected:
-    static constexpr std::uint64_t kStart = 50000;
+    static constexpr std::uint64_t start = 50000;
 
     void SetUp() override { simulation.setup(); }
 
-    ManualClockScope clock{kStart};
+    ManualClockScope clock{start};
 
     void advanceClock(std::uint64_t milliseconds) { ManualClock::milliseconds += milliseconds; }
 

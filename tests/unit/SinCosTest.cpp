@@ -24,7 +24,7 @@ struct SinCosBits {
 
 // Results of the Linux build. Every build must give these bits, whatever its C library: the
 // Windows build runs this test under Wine.
-const SinCosBits kExpected[] = {
+const SinCosBits expected[] = {
     {0x00000000u, 0x0000000000000000ull, 0x3FF0000000000000ull},  // 0
     {0x3FC90FDBu, 0x3FEFFFFFFFFFFFF7ull, 0xBE6777A5CF72CECCull},  // pi/2 as a float: the start heading
     {0xBFC90FDBu, 0xBFEFFFFFFFFFFFF7ull, 0xBE6777A5CF72CECCull},  // -pi/2
@@ -39,7 +39,7 @@ const SinCosBits kExpected[] = {
 };
 
 TEST(SinCosTest, GivesTheSameBitsInEveryBuild) {
-    for (const SinCosBits& row : kExpected) {
+    for (const SinCosBits& row : expected) {
         const double angle = floatFromBits(row.angle);
         SCOPED_TRACE(angle);
         const SinCos result = sinCos(angle);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInitialHeading = 0x3FC90FDB;  // pi/2 rounded to float
+constexpr std::uint32_t initialHeading = 0x3FC90FDB;  // pi/2 rounded to float
 
 // Sees every force on its way into the accumulator: the thrust first, then the spring.
 class ForceRecordingShip : public SpaceShip {
@@ -24,10 +24,10 @@ public:
 };
 
 void expectSameMotion(const Body& actual, const Body& expected) {
-    expectSameBits(actual.state.position, expected.state.position, "position");
-    expectSameBits(actual.state.velocity, expected.state.velocity, "velocity");
-    expectSameBits(actual.springForce, expected.springForce, "springForce");
-    expectSameBits(actual.force, ofPoint(), "force");
+    expectBits(actual.state.position, expected.state.position, "position");
+    expectBits(actual.state.velocity, expected.state.velocity, "velocity");
+    expectBits(actual.springForce, expected.springForce, "springForce");
+    expectBits(actual.force, ofPoint(), "force");
 }
 
 // The thrust along a heading: sine and cosine in double, each stored as float, then scaled.
@@ -49,7 +49,7 @@ ForceRecordingShip* configure(ForceRecordingShip& ship, const KeyState& keys) {
 TEST(SpaceShipTest, NewShipPointsAlongPlusYFromTheBodyStartState) {
     for (bool useEuler : {true, false}) {
         const SpaceShip ship(useEuler);
-        EXPECT_EQ(bitsOf(ship.heading), kInitialHeading);
+        EXPECT_EQ(bitsOf(ship.heading), initialHeading);
         EXPECT_EQ(ship.useEuler, useEuler);
         expectSameMotion(ship, PointBody(useEuler));
     }
@@ -61,19 +61,17 @@ struct KeysCase {
     std::uint32_t heading;
 };
 
-const KeysCase kKeysCases[] = {
-    {false, false, false, kInitialHeading},
-    {false, false, true, kInitialHeading},
-    {true, false, false, 0x3FCE2E93},   // pi/2 + 0.04, summed in double
-    {false, true, false, 0x3FC3F123},   // pi/2 - 0.04
-    {true, true, false, kInitialHeading},  // up by 0.04, then down again
-    {true, false, true, 0x3FCE2E93},
-    {false, true, true, 0x3FC3F123},
-    {true, true, true, kInitialHeading},
+const KeysCase keysCases[] = {
+    {false, false, false, initialHeading}, {false, false, true, initialHeading},
+    {true, false, false, 0x3FCE2E93},     // pi/2 + 0.04, summed in double
+    {false, true, false, 0x3FC3F123},     // pi/2 - 0.04
+    {true, true, false, initialHeading},  // up by 0.04, then down again
+    {true, false, true, 0x3FCE2E93},       {false, true, true, 0x3FC3F123},
+    {true, true, true, initialHeading},
 };
 
 TEST(SpaceShipTest, HeldKeysTurnThenThrustAlongTheNewHeading) {
-    for (const KeysCase& row : kKeysCases) {
+    for (const KeysCase& row : keysCases) {
         SCOPED_TRACE(std::string("left=") + (row.left ? "1" : "0") + " right=" + (row.right ? "1" : "0") +
                      " up=" + (row.up ? "1" : "0"));
         KeyState keys;
@@ -86,8 +84,8 @@ TEST(SpaceShipTest, HeldKeysTurnThenThrustAlongTheNewHeading) {
         EXPECT_EQ(bitsOf(ship.heading), row.heading) << ship.heading;
         // The thrust is added, through the virtual call, also when it is zero; the spring follows.
         ASSERT_EQ(ship.added.size(), 2u);
-        expectSameBits(ship.added[0], thrustAlong(ship.heading, row.up ? 10.0f : 0.0f), "thrust");
-        expectSameBits(ship.added[1], ship.springForce, "spring");
+        expectBits(ship.added[0], thrustAlong(ship.heading, row.up ? 10.0f : 0.0f), "thrust");
+        expectBits(ship.added[1], ship.springForce, "spring");
     }
 }
 
@@ -103,47 +101,37 @@ TEST(SpaceShipTest, ThrustAtTheInitialHeadingHasATinyNegativeX) {
     EXPECT_EQ(ship.added[0].z, 0.0f);
 }
 
-// The thrust joins the spring force for exactly the step it was added in.
-TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnly) {
+// The thrust joins the spring force for exactly the step it was added in, and is gone after it:
+// a step of zero length leaves the ship where it was, and its thrust is lost.
+TEST(SpaceShipTest, ThrustActsOnItsOwnStepOnlyAndIsLostInAZeroStep) {
+    const struct {
+        const char* name;
+        float thrustStep;
+    } cases[] = {{"thrust in a step of 0.1 s", 0.1f}, {"thrust in a zero step", 0.0f}};
     for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        PointBody reference(useEuler);
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(useEuler ? "Euler, " : "RK4, ") + row.name);
+            KeyState keys;
+            ForceRecordingShip ship(useEuler);
+            configure(ship, keys);
+            const BodyState start = ship.state;
+            PointBody reference(useEuler);
 
-        keys.up = true;
-        reference.addForce(thrustAlong(ship.heading, 10.0f));
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
+            keys.up = true;
+            reference.addForce(thrustAlong(ship.heading, 10.0f));
+            ship.update(row.thrustStep, 0.0f);
+            reference.update(row.thrustStep, 0.0f);
+            expectSameMotion(ship, reference);
+            if (row.thrustStep == 0.0f) {
+                expectBits(ship.state.position, start.position, "position");
+                expectBits(ship.state.velocity, start.velocity, "velocity");
+            }
 
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        reference.update(0.1f, 0.0f);
-        expectSameMotion(ship, reference);
-    }
-}
-
-TEST(SpaceShipTest, ThrustDuringAZeroStepIsLost) {
-    for (bool useEuler : {true, false}) {
-        SCOPED_TRACE(useEuler ? "Euler" : "RK4");
-        KeyState keys;
-        ForceRecordingShip ship(useEuler);
-        configure(ship, keys);
-        const BodyState start = ship.state;
-
-        keys.up = true;
-        ship.update(0.0f, 0.0f);
-        expectSameBits(ship.state.position, start.position, "position");
-        expectSameBits(ship.state.velocity, start.velocity, "velocity");
-        expectSameBits(ship.force, ofPoint(), "force");
-
-        keys.up = false;
-        ship.update(0.1f, 0.0f);
-        PointBody unthrusted(useEuler);
-        unthrusted.update(0.1f, 0.0f);
-        expectSameMotion(ship, unthrusted);
+            keys.up = false;
+            ship.update(0.1f, 0.0f);
+            reference.update(0.1f, 0.0f);
+            expectSameMotion(ship, reference);
+        }
     }
 }
 
@@ -154,15 +142,15 @@ TEST(SpaceShipTest, HeadingIsNeverWrapped) {
     ForceRecordingShip ship(false);
     configure(ship, keys);
 
-    float expected = floatFromBits(kInitialHeading);
+    float expected = floatFromBits(initialHeading);
     for (int turn = 0; turn < 200; ++turn) {
         ship.update(0.001f, 0.0f);
         expected = static_cast<float>(static_cast<double>(expected) + 0.04);
         ASSERT_EQ(bitsOf(ship.heading), bitsOf(expected)) << "turn " << turn;
         // The thrust follows the unwrapped angle; float sine and cosine would round differently
         // at some of these headings.
-        expectSameBits(ship.added[ship.added.size() - 2], thrustAlong(ship.heading, 10.0f),
-                       "thrust on turn " + std::to_string(turn));
+        expectBits(ship.added[ship.added.size() - 2], thrustAlong(ship.heading, 10.0f),
+                   "thrust on turn " + std::to_string(turn));
     }
     EXPECT_EQ(bitsOf(ship.heading), 0x411921F4u) << ship.heading;
     EXPECT_GT(ship.heading, 2.0 * 3.141592653589793);
@@ -183,7 +171,7 @@ TEST(SpaceShipTest, ShipWithoutKeysMovesLikeAPlainBody) {
             body.update(dt, 7.0f);
             expectSameMotion(ship, body);
         }
-        EXPECT_EQ(bitsOf(ship.heading), kInitialHeading);
+        EXPECT_EQ(bitsOf(ship.heading), initialHeading);
     }
 }
 

@@ -3,12 +3,13 @@
 # names it, write nothing else, and end with status 1.
 # Usage: NoDisplayTest.sh <program>
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/lib/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 env -u DISPLAY "$1" >"$work/stdout" 2>"$work/stderr"
 status=$?
 message=$(tr -d '\r' <"$work/stderr")
-[[ $status -eq 1 ]] || { echo "FAIL: exit status $status"; exit 1; }
-[[ ! -s $work/stdout ]] || { echo "FAIL: wrote to stdout: $(head -c 300 "$work/stdout")"; exit 1; }
-[[ $(wc -l <<<"$message") -eq 1 && $message == "shipdrift: "* ]] || { echo "FAIL: stderr: $message"; exit 1; }
+[[ $status -eq 1 ]] || fail "exit status $status"
+[[ ! -s $work/stdout ]] || fail "wrote to stdout: $(head -c 300 "$work/stdout")"
+[[ $(wc -l <<<"$message") -eq 1 && $message == "shipdrift: "* ]] || fail "stderr: $message"
 echo "$message"

@@ -7,6 +7,7 @@
 # Windows ends its lines with CRLF; that is the one difference allowed.
 # Usage: SameAsLinuxTest.sh <wine> <Linux build dir> <driftplot.exe> <long-run.exe> <frame-dump.exe>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/common.sh"
 
 wine=$1
 linux=$2
@@ -14,7 +15,7 @@ driftplot_exe=$3
 long_run_exe=$4
 frame_dump_exe=$5
 for program in tools/driftplot tests/long-run tests/frame-dump; do
-  [[ -x $linux/$program ]] || { echo "FAIL: $linux/$program is missing; build the Linux tests first (scripts/build.sh)"; exit 1; }
+  [[ -x $linux/$program ]] || fail "$linux/$program is missing; build the Linux tests first (scripts/build.sh)"
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

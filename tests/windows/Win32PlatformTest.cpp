@@ -59,11 +59,12 @@ TEST_F(Win32PlatformTest, KeysArriveWithTheCodesGlutGives) {
         WPARAM virtualKey;
         int code;
     } table[] = {
-        {VK_LEFT, OF_KEY_LEFT}, {VK_UP, OF_KEY_UP}, {VK_RIGHT, OF_KEY_RIGHT}, {VK_DOWN, OF_KEY_DOWN},
-        {VK_F1, 1 | 256},       {VK_F12, 12 | 256}, {VK_PRIOR, 104 | 256},    {VK_NEXT, 105 | 256},
-        {VK_HOME, 106 | 256},   {VK_END, 107 | 256}, {VK_INSERT, 108 | 256},  {'A', 'a'},
-        {'1', '1'},             {VK_SPACE, ' '},    {VK_RETURN, '\r'},        {VK_BACK, '\b'},
-        {VK_TAB, '\t'},         {VK_DELETE, 127},
+        {VK_LEFT, OF_KEY_LEFT},       {VK_UP, OF_KEY_UP},         {VK_RIGHT, OF_KEY_RIGHT},
+        {VK_DOWN, OF_KEY_DOWN},       {VK_F1, OF_KEY_F1},         {VK_F12, OF_KEY_F12},
+        {VK_PRIOR, OF_KEY_PAGE_UP},   {VK_NEXT, OF_KEY_PAGE_DOWN}, {VK_HOME, OF_KEY_HOME},
+        {VK_END, OF_KEY_END},         {VK_INSERT, OF_KEY_INSERT},  {'A', 'a'},
+        {'1', '1'},                   {VK_SPACE, ' '},            {VK_RETURN, OF_KEY_RETURN},
+        {VK_BACK, OF_KEY_BACKSPACE},  {VK_TAB, OF_KEY_TAB},       {VK_DELETE, OF_KEY_DEL},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.code);
@@ -89,24 +90,31 @@ TEST_F(Win32PlatformTest, AReleaseCarriesTheCharacterItsPressMade) {
     EXPECT_EQ(app.events, (std::vector<std::string>{"press 81", "release 81"}));
 }
 
-TEST_F(Win32PlatformTest, LosingTheFocusReleasesEveryHeldKey) {
-    postKey(WM_KEYDOWN, VK_UP);
-    postKey(WM_KEYDOWN, 'A');
-    app.events.clear();
-    SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
-    EXPECT_EQ(app.events, (std::vector<std::string>{"release 97", "release 357"}));
-}
-
-// Auto-repeat sends several WM_KEYDOWNs (and WM_CHARs) before the one WM_KEYUP: Alt+Tab after
-// it owes each key exactly one release.
-TEST_F(Win32PlatformTest, LosingTheFocusAfterRepeatedPressesReleasesEachKeyOnce) {
-    postKey(WM_KEYDOWN, VK_UP);
-    postKey(WM_KEYDOWN, 'A');
-    postKey(WM_KEYDOWN, VK_UP, true);
-    postKey(WM_KEYDOWN, 'A', true);
-    SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
-    EXPECT_EQ(app.events, (std::vector<std::string>{"press 357", "press 97", "press 357", "press 97", "release 97",
-                                                     "release 357"}));
+// WM_KILLFOCUS reaches the core: each key the app holds gets one release, however often it was
+// pressed (auto-repeat sends several WM_KEYDOWNs and WM_CHARs before the one WM_KEYUP), and the
+// real WM_KEYUP that comes later is dropped.
+TEST_F(Win32PlatformTest, LosingTheFocusReleasesEachHeldKeyOnce) {
+    const struct {
+        const char* name;
+        bool repeated;
+    } cases[] = {{"held", false}, {"held with repeats", true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        app.events.clear();
+        postKey(WM_KEYDOWN, VK_UP);
+        postKey(WM_KEYDOWN, 'A');
+        if (row.repeated) {
+            postKey(WM_KEYDOWN, VK_UP, true);
+            postKey(WM_KEYDOWN, 'A', true);
+        }
+        SendMessageW(kitWindow(), WM_KILLFOCUS, 0, 0);
+        postKey(WM_KEYUP, VK_UP);
+        postKey(WM_KEYUP, 'A');
+        std::vector<std::string> expected = {"press 357", "press 97"};
+        if (row.repeated) expected.insert(expected.end(), {"press 357", "press 97"});
+        expected.insert(expected.end(), {"release 97", "release 357"});
+        EXPECT_EQ(app.events, expected);
+    }
 }
 
 TEST_F(Win32PlatformTest, MinimisingReleasesEveryHeldKey) {

@@ -1,10 +1,9 @@
 // Platform side over freeglut and GLX (Linux and other X11 systems).
 //
-// freeglut reports neither the keyboard focus nor whether a frame was shown, so the kit keeps a
-// second X connection of its own that watches the window: a lost focus or an unmapped window
-// releases the held keys. The kit also runs the loop itself rather than glutMainLoop(), so that a
-// pass that showed no frame (a minimised or covered window) can wait a little for the next event
-// instead of spinning.
+// freeglut reports neither the keyboard focus nor whether the window can be seen, so the kit keeps
+// a second X connection of its own that watches the window: its focus, whether it is mapped, and
+// whether it is covered. The core runs the loop rather than glutMainLoop(); each of its passes
+// handles freeglut's pending events with glutMainLoopEvent().
 
 #include "ofExtensionList.h"
 #include "ofKit.h"
@@ -41,32 +40,36 @@ struct WindowWatch {
     Display* display = nullptr;  // the kit's own connection, not freeglut's
     Window window = 0;
     bool mapped = false;
-    bool frameShown = false;  // a buffer swap happened in this loop pass
+    bool covered = false;
+};
+
+// What the watch connection brought in one reading.
+struct WatchNews {
+    bool focusLost = false;
+    bool hidden = false;
 };
 
 WindowWatch watch;
-
-// The name the program was started by, for messages and the window's class.
-const char* programName() { return program_invocation_short_name; }
 
 // A command that starts this same program under a virtual display from any directory.
 std::string virtualDisplayCommand(int width, int height) {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    const std::string program = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : programName();
+    const std::string program =
+        length > 0 ? std::string(path, static_cast<std::size_t>(length)) : program_invocation_short_name;
     return "xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" + std::to_string(height) + "x24' " + program;
 }
 
 int requestedWidth = 0;
 int requestedHeight = 0;
 
-// One line that names the program, says what is wrong and what to do; the frame cycle ends the
-// process with it, plainly: no abort, no core.
+// What is wrong and what to do; the core ends the process with it, plainly: no abort, no core.
 [[noreturn]] void failToOpenWindow(const std::string& problem) {
-    ofkit::frame::displayUnusable(std::string(programName()) + ": cannot open its window: " + problem +
+    ofkit::frame::displayUnusable("cannot open its window: " + problem +
                                   ". On a desktop, start it from the desktop session, or set DISPLAY to that "
                                   "session's display (often DISPLAY=:0); to run it with no screen, for tests or "
-                                  "screenshots: " + virtualDisplayCommand(requestedWidth, requestedHeight));
+                                  "screenshots: " +
+                                  virtualDisplayCommand(requestedWidth, requestedHeight));
 }
 
 // freeglut does not go on after reporting an error: neither may this.
@@ -74,7 +77,7 @@ void freeglutFailed(const char* format, va_list arguments) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, arguments);
     if (watch.window == 0) failToOpenWindow(std::string("freeglut: ") + message);
-    ofkit::frame::displayUnusable(std::string(programName()) + ": freeglut: " + message);
+    ofkit::frame::displayUnusable(std::string("freeglut: ") + message);
 }
 
 // Opens the kit's own connection to the display freeglut will use, or explains why it cannot.
@@ -93,51 +96,60 @@ Display* openWatchConnection() {
 
 void watchWindow(Window window) {
     watch.window = window;
-    XSelectInput(watch.display, window, FocusChangeMask | StructureNotifyMask);
+    XSelectInput(watch.display, window, FocusChangeMask | StructureNotifyMask | VisibilityChangeMask);
     XWindowAttributes attributes;
     watch.mapped = XGetWindowAttributes(watch.display, window, &attributes) && attributes.map_state != IsUnmapped;
 }
 
-// Reads what the watch connection has received; true if the window lost the keyboard. The
-// release of a key held while the focus leaves goes to another window, or to whoever grabbed the
-// keyboard (a window manager's Alt+Tab), so any focus change that takes the keys away from the
-// window counts.
-bool readWatchEvents() {
-    bool keysTaken = false;
+// Reads what the watch connection has received. The release of a key held while the focus leaves
+// goes to another window, or to whoever grabbed the keyboard (a window manager's Alt+Tab), so any
+// focus change that takes the keys away from the window counts.
+WatchNews readWatchEvents() {
+    WatchNews news;
     while (XPending(watch.display) > 0) {
         XEvent event;
         XNextEvent(watch.display, &event);
         if (event.xany.window != watch.window) continue;
         switch (event.type) {
-        case FocusOut:
-            if (event.xfocus.detail != NotifyInferior) keysTaken = true;
-            break;
-        case UnmapNotify:
-            watch.mapped = false;
-            keysTaken = true;
-            break;
-        case MapNotify:
-            watch.mapped = true;
-            break;
-        default:
-            break;
+            case FocusOut:
+                if (event.xfocus.detail != NotifyInferior) news.focusLost = true;
+                break;
+            case UnmapNotify:
+                watch.mapped = false;
+                news.hidden = true;
+                break;
+            case MapNotify: watch.mapped = true; break;
+            case VisibilityNotify:
+                watch.covered = event.xvisibility.state == VisibilityFullyObscured;
+                news.hidden = news.hidden || watch.covered;
+                break;
+            default: break;
         }
     }
-    return keysTaken;
+    return news;
 }
+
+}  // namespace
+
+namespace ofkit::platform {
 
 // Handles freeglut's events and the watch connection's, in the order the server sent them. The
 // two connections are not ordered with each other: a key press (an auto-repeat of a held key)
-// sent to freeglut just before the focus left may still be unread when the watch connection
-// reports the loss. So the keys are released only after a round trip on freeglut's connection
-// has brought in everything sent before, and freeglut has handled it; releasing them earlier
-// would let that press hold the key down with its release gone to another window.
-void handleEvents() {
+// sent to freeglut just before the focus left or the window was hidden may still be unread when
+// the watch connection reports it. So the loss is reported, and the window counts as hidden,
+// only after a round trip on freeglut's connection has brought in everything sent before, and
+// freeglut has handled it; reporting it earlier would let that press hold the key down with its
+// release gone to another window.
+void pollEvents() {
     glutMainLoopEvent();
-    if (!readWatchEvents()) return;
-    XSync(glXGetCurrentDisplay(), False);
-    glutMainLoopEvent();
-    ofkit::frame::focusLost();
+    const WatchNews news = readWatchEvents();
+    if (news.focusLost || news.hidden) {
+        XSync(glXGetCurrentDisplay(), False);
+        glutMainLoopEvent();
+    }
+    if (news.focusLost) frame::focusLost();
+    // The window was destroyed rather than closed: there is nothing left to run.
+    if (glutGetWindow() == 0) frame::closeRequested();
 }
 
 // Sleeps until either connection has an event or `milliseconds` have passed.
@@ -150,6 +162,10 @@ void waitForEvents(int milliseconds) {
     poll(connections, 2, milliseconds);
 }
 
+}  // namespace ofkit::platform
+
+namespace {
+
 // The window appears once the server, and a window manager if there is one, have handled the map
 // request that freeglut made when it created the window. Waiting for that here keeps the time it
 // takes out of the app's first frame.
@@ -158,32 +174,67 @@ void waitUntilMapped() {
     const auto deadline = steady_clock::now() + seconds(5);
     XFlush(glXGetCurrentDisplay());
     while (!watch.mapped && steady_clock::now() < deadline) {
-        handleEvents();
-        if (!watch.mapped) waitForEvents(10);
+        ofkit::platform::pollEvents();
+        if (!watch.mapped) ofkit::platform::waitForEvents(10);
     }
-    glutMainLoopEvent();
-    // The window system's first request for a repaint came before there was an app to draw.
-    glutPostRedisplay();
 }
 
-void showFrame() {
-    glutSwapBuffers();
-    watch.frameShown = true;
-}
-
-void display() {
-    if (ofkit::frame::display()) showFrame();
-}
+// freeglut calls it only when the window system asks for a repaint: the core draws the frames.
+void repaintRequested() { ofkit::frame::repaintRequested(); }
 
 void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
+
+// freeglut's special keys in the kit's codes; freeglut has no others.
+int kitKey(int glutKey) {
+    static constexpr struct {
+        int glut;
+        ofKeyCode kit;
+    } keys[] = {
+        {GLUT_KEY_F1, OF_KEY_F1},
+        {GLUT_KEY_F2, OF_KEY_F2},
+        {GLUT_KEY_F3, OF_KEY_F3},
+        {GLUT_KEY_F4, OF_KEY_F4},
+        {GLUT_KEY_F5, OF_KEY_F5},
+        {GLUT_KEY_F6, OF_KEY_F6},
+        {GLUT_KEY_F7, OF_KEY_F7},
+        {GLUT_KEY_F8, OF_KEY_F8},
+        {GLUT_KEY_F9, OF_KEY_F9},
+        {GLUT_KEY_F10, OF_KEY_F10},
+        {GLUT_KEY_F11, OF_KEY_F11},
+        {GLUT_KEY_F12, OF_KEY_F12},
+        {GLUT_KEY_LEFT, OF_KEY_LEFT},
+        {GLUT_KEY_UP, OF_KEY_UP},
+        {GLUT_KEY_RIGHT, OF_KEY_RIGHT},
+        {GLUT_KEY_DOWN, OF_KEY_DOWN},
+        {GLUT_KEY_PAGE_UP, OF_KEY_PAGE_UP},
+        {GLUT_KEY_PAGE_DOWN, OF_KEY_PAGE_DOWN},
+        {GLUT_KEY_HOME, OF_KEY_HOME},
+        {GLUT_KEY_END, OF_KEY_END},
+        {GLUT_KEY_INSERT, OF_KEY_INSERT},
+        {GLUT_KEY_NUM_LOCK, OF_KEY_NUM_LOCK},
+        {GLUT_KEY_BEGIN, OF_KEY_BEGIN},
+        {GLUT_KEY_DELETE, OF_KEY_KEYPAD_DELETE},
+        {GLUT_KEY_SHIFT_L, OF_KEY_LEFT_SHIFT},
+        {GLUT_KEY_SHIFT_R, OF_KEY_RIGHT_SHIFT},
+        {GLUT_KEY_CTRL_L, OF_KEY_LEFT_CONTROL},
+        {GLUT_KEY_CTRL_R, OF_KEY_RIGHT_CONTROL},
+        {GLUT_KEY_ALT_L, OF_KEY_LEFT_ALT},
+        {GLUT_KEY_ALT_R, OF_KEY_RIGHT_ALT},
+        {GLUT_KEY_SUPER_L, OF_KEY_LEFT_SUPER},
+        {GLUT_KEY_SUPER_R, OF_KEY_RIGHT_SUPER},
+    };
+    for (const auto& key : keys)
+        if (key.glut == glutKey) return key.kit;
+    return -1;
+}
 
 void characterPressed(unsigned char key, int, int) { ofkit::frame::keyPressed(key); }
 
 void characterReleased(unsigned char key, int, int) { ofkit::frame::keyReleased(key); }
 
-void specialPressed(int key, int, int) { ofkit::frame::keyPressed(key | 256); }
+void specialPressed(int key, int, int) { ofkit::frame::keyPressed(kitKey(key)); }
 
-void specialReleased(int key, int, int) { ofkit::frame::keyReleased(key | 256); }
+void specialReleased(int key, int, int) { ofkit::frame::keyReleased(kitKey(key)); }
 
 void mouseButton(int button, int state, int x, int y) {
     ofkit::frame::mouseButton(button, state == GLUT_DOWN, x, y);
@@ -196,7 +247,7 @@ void mouseMoved(int x, int y) { ofkit::frame::mouseMoved(x, y, false); }
 void windowClosed() { ofkit::frame::closeRequested(); }
 
 void installCallbacks() {
-    glutDisplayFunc(display);
+    glutDisplayFunc(repaintRequested);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(characterPressed);
     glutKeyboardUpFunc(characterReleased);
@@ -264,25 +315,12 @@ void windowSize(int& width, int& height) {
     height = glutGet(GLUT_WINDOW_HEIGHT);
 }
 
-void runLoop() {
-    for (;;) {
-        watch.frameShown = false;
-        runPass();
-        // The window was destroyed rather than closed: there is nothing left to run.
-        if (glutGetWindow() == 0) ofkit::frame::closeRequested();
-        if (!ofkit::frame::running()) ofkit::frame::loopEnded();
-        // No swap blocked this pass (the window is minimised or covered, so freeglut drew
-        // nothing): without a wait the loop would spin.
-        if (!watch.frameShown) waitForEvents(hiddenWindowWaitMilliseconds);
-    }
-}
+// The name the program was started by, for messages and the window's class.
+std::string programName() { return program_invocation_short_name; }
 
-void runPass() {
-    handleEvents();
-    if (ofkit::frame::idle()) glutPostRedisplay();
-}
+bool windowVisible() { return watch.mapped && !watch.covered; }
 
-void swapBuffers() { showFrame(); }
+void showFrame() { glutSwapBuffers(); }
 
 void setSwapInterval(int interval) {
     Display* display = glXGetCurrentDisplay();

@@ -1,4 +1,4 @@
-// Headless platform side: no window and no events. The frame cycle still runs, so a tool can
+// Headless platform side: no window and no events. The core's loop still runs, so a tool can
 // drive an app's setup() and update() on the kit's clock without a display. It is also the
 // smallest whole platform side: docs/kit.md starts from it to add one.
 
@@ -8,7 +8,6 @@ namespace {
 
 int windowWidth = 0;
 int windowHeight = 0;
-bool redisplayRequested = false;
 
 }  // namespace
 
@@ -24,22 +23,16 @@ void windowSize(int& width, int& height) {
     height = windowHeight;
 }
 
-void runLoop() {
-    for (;;) {
-        runPass();
-        if (!frame::running()) frame::loopEnded();
-    }
-}
+std::string programName() { return "ofkit"; }
 
-void runPass() {
-    if (redisplayRequested) {
-        redisplayRequested = false;
-        frame::display();  // nothing to show it on
-    }
-    redisplayRequested = frame::idle();
-}
+void pollEvents() {}
 
-void swapBuffers() {}
+void waitForEvents(int /*milliseconds*/) {}
+
+// Always: every frame is shown, on nothing, and the loop never waits.
+bool windowVisible() { return true; }
+
+void showFrame() {}
 
 void setSwapInterval(int /*interval*/) {}
 

@@ -2,15 +2,15 @@
 // the loop is the browser's animation frame, and keys come from the page's keyboard events.
 //
 // What differs from a desktop window, and why:
-//   - The loop cannot block. runLoop() hands one iteration to the browser, which calls it once per
-//     animation frame: the queued events, then frame::idle() (one update), then the display step.
+//   - The loop cannot block. repeatPasses() hands the core's pass to the browser, which calls it
+//     once per animation frame. The browser shows what the canvas holds once the pass returns.
 //   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
 //     iteration, as a desktop loop takes them from its event queue.
 //   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
 //     says on the page that the demo ended, and then ends the app (its exit() runs and it is
 //     deleted) through the frame cycle, whose exit() only unwinds the iteration.
 //   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
-//     hiding the tab releases every held key. The app's clock is paused with the loop: a browser
+//     hiding the tab is a focus loss. The app's clock is paused with the loop: a browser
 //     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
 //     (a step of more than 0.2 s already makes the RK4 ship unstable).
 //   - The window keeps the size the app asked for, so the app always lays out the frame it was
@@ -19,8 +19,8 @@
 //     nothing.
 //   - A page's first frames come at an uneven pace while the browser sets up its drawing (a gap of
 //     a fifth of a second after the first few is common), and the app would take such a gap as one
-//     long step. So the app's clock is held from the start of the loop until the frames come at a
-//     steady pace; until then each frame shows the app's first state again, with no update. The
+//     long step. So the core holds the app's clock until the frames come at a steady pace
+//     (docs/kit.md); until then each frame shows the app's first state again, with no update. The
 //     first steps are then ordinary frame times, as after the desktop's warm-up frame.
 //   - The page's own controls (on-screen buttons) hand key events to the same queue as the
 //     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
@@ -30,22 +30,20 @@
 //   - The text that a frame drew (the app's readouts) is handed to the page's
 //     Module.onFrameText() as well, a few times a second and once more for the last frame shown,
 //     so that the page can show it as text: large enough on a phone, and there for a screen reader.
-//   - The page's bench (pause, step, slow motion, a fixed frame rate, reset) works through the
-//     app's clock and the number of updates each animation frame takes (ofWebBench.h).
+//   - The page's bench (pause, step, slow motion, a fixed frame rate, reset) is the core's
+//     (ofFrameBench.h): the page's controls hand their settings on.
 //   - Tab still moves the focus, and Enter and Space still press the page's control that has the
 //     focus; the app is told of them as of any key.
 
 #include "ofDrawing.h"
+#include "ofFrameBench.h"
 #include "ofKit.h"
-#include "ofKitControl.h"
 #include "ofKitWeb.h"
 #include "ofPlatform.h"
-#include "ofWebBench.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -61,110 +59,69 @@ struct KeyEvent {
     bool pressed;
 };
 
-// Watches the times at which the loop's iterations start, until the last few intervals agree.
-struct FramePace {
-    static constexpr std::size_t window = 5;
-    // A pace slower than this (20 frames per second) is not waited for: the page is busy and the
-    // app starts after the longest wait below.
-    static constexpr double slowestSteadyInterval = 50.0;
-    static constexpr double longestWait = 2000.0;
-    std::array<double, window> intervals{};
-    std::size_t count = 0;
-    double firstIteration = -1.0;
-    double lastIteration = -1.0;
-
-    void restart() { *this = FramePace{}; }
-
-    // Takes the start of one more iteration (`now`, in milliseconds since the page was opened) and
-    // says whether the pace is steady now, or the longest wait is over.
-    bool steadyAt(double now) {
-        if (firstIteration < 0.0) firstIteration = now;
-        if (lastIteration >= 0.0) intervals[count++ % window] = now - lastIteration;
-        lastIteration = now;
-        if (now - firstIteration >= longestWait) return true;
-        if (count < window) return false;
-        std::array<double, window> sorted = intervals;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[window / 2];
-        return median <= slowestSteadyInterval && sorted.front() >= median / 2.0 && sorted.back() <= median * 1.5;
-    }
-};
-
 // How often at most the page is handed the text of the frames while they come: twelve times a
 // second or so, often enough to read as live and far less work than once per frame.
 constexpr double frameTextInterval = 80.0;
 
 struct WebWindow {
-    bool redisplayRequested = false;
     bool firstFrameShown = false;
     bool ended = false;
-    bool clockRunning = false;
+    bool (*pass)() = nullptr;  // the core's, once per animation frame
     bool hidden = false;
     bool contextLost = false;
-    // The page's text of the frames: when it was last handed over, and whether a frame shown
-    // since waits for the timer that hands it over.
+    // The page's text of the frames: whether and when it was last handed over, and whether a
+    // frame shown since waits for the timer that hands it over.
+    bool frameTextHanded = false;
     double frameTextShownAt = -frameTextInterval;
     bool frameTextWaiting = false;
     bool frameTextTimerSet = false;
     std::string frameTextLines;
-    FramePace pace;
     // Key events that arrived since the last iteration.
     static constexpr std::size_t pressSlots = 48;
     std::array<KeyEvent, 64> pendingKeys{};
     std::size_t pendingKeyCount = 0;
-    // Keys whose press is queued or delivered and whose release is not, by kit code.
-    std::array<bool, 512> down{};
 };
 
 WebWindow window;
-ofkit::WebBench bench;
-
-std::uint64_t benchMilliseconds() { return bench.milliseconds(emscripten_get_now()); }
-
-// GLUT's codes for the special keys, which the kit passes on | 256.
-int specialKey(const char* name) {
-    struct Named {
-        const char* name;
-        int code;
-    };
-    static constexpr Named keys[] = {
-        {"ArrowLeft", 100}, {"ArrowUp", 101}, {"ArrowRight", 102}, {"ArrowDown", 103}, {"PageUp", 104},
-        {"PageDown", 105},  {"Home", 106},    {"End", 107},        {"Insert", 108},
-    };
-    for (const Named& key : keys)
-        if (std::strcmp(name, key.name) == 0) return key.code | 256;
-    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
-        const int number = std::atoi(name + 1);
-        if (number >= 1 && number <= 12) return number | 256;
-    }
-    return -1;
-}
 
 // The kit's code of a key as the page names it (KeyboardEvent.key), or -1 for keys it has none for.
 int kitKey(const EmscriptenKeyboardEvent& event) {
     const char* name = event.key;
-    const std::size_t length = std::strlen(name);
-    if (length == 1 && static_cast<unsigned char>(name[0]) < 128) return static_cast<unsigned char>(name[0]);
-    if (std::strcmp(name, "Escape") == 0) return OF_KEY_ESC;
-    if (std::strcmp(name, "Enter") == 0) return '\r';
-    if (std::strcmp(name, "Tab") == 0) return '\t';
-    if (std::strcmp(name, "Backspace") == 0) return '\b';
-    if (std::strcmp(name, "Delete") == 0) return 127;
-    return specialKey(name);
+    if (std::strlen(name) == 1 && static_cast<unsigned char>(name[0]) < 128) return static_cast<unsigned char>(name[0]);
+    static constexpr struct {
+        const char* name;
+        ofKeyCode kit;
+    } keys[] = {
+        {"Escape", OF_KEY_ESC},
+        {"Enter", OF_KEY_RETURN},
+        {"Tab", OF_KEY_TAB},
+        {"Backspace", OF_KEY_BACKSPACE},
+        {"Delete", OF_KEY_DEL},
+        {"ArrowLeft", OF_KEY_LEFT},
+        {"ArrowUp", OF_KEY_UP},
+        {"ArrowRight", OF_KEY_RIGHT},
+        {"ArrowDown", OF_KEY_DOWN},
+        {"PageUp", OF_KEY_PAGE_UP},
+        {"PageDown", OF_KEY_PAGE_DOWN},
+        {"Home", OF_KEY_HOME},
+        {"End", OF_KEY_END},
+        {"Insert", OF_KEY_INSERT},
+    };
+    for (const auto& key : keys)
+        if (std::strcmp(name, key.name) == 0) return key.kit;
+    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        const int number = std::atoi(name + 1);
+        if (number >= 1 && number <= 12) return OF_KEY_F1 + number - 1;
+    }
+    return -1;
 }
 
 void queueKey(int key, bool pressed) {
-    if (key < 0 || key >= static_cast<int>(window.down.size())) return;
-    // A release of a key that is not down is dropped: its press went to another window, or a
-    // focus loss has released it already, and the app would see a stray release.
-    bool& down = window.down[static_cast<std::size_t>(key)];
-    if (!pressed && !down) return;
     // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
     // dropping presses never leaves a key held.
     const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
     if (window.pendingKeyCount == room) return;
     window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
-    down = pressed;
 }
 
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
@@ -186,33 +143,28 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
 }
 
-void releaseHeldKeys() {
+// The keys still queued are dropped with the keys held: each ends released.
+void loseFocus() {
     window.pendingKeyCount = 0;
-    window.down.fill(false);
     ofkit::frame::focusLost();
 }
 
 EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*userData*/) {
-    releaseHeldKeys();
+    loseFocus();
     return EM_FALSE;
 }
 
-// A hidden tab and a lost GL context pause the demo alike: keys released, no frames, the app's
+// A hidden tab and a lost GL context pause the demo alike: a focus loss, no frames, the app's
 // clock stopped. It goes on once neither holds.
 void pauseDemo() {
-    releaseHeldKeys();
+    loseFocus();
     emscripten_pause_main_loop();
-    ofkit::clock::pause();
+    ofkit::frame::suspended();
 }
 
 void resumeDemoUnlessHeld() {
     if (window.hidden || window.contextLost) return;
-    // Before the app's clock has started, the pace is measured afresh after the pause.
-    if (window.clockRunning)
-        ofkit::clock::resume();
-    else
-        window.pace.restart();
-    bench.restartPacing();
+    ofkit::frame::resumed();
     emscripten_resume_main_loop();
 }
 
@@ -240,25 +192,13 @@ EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*use
     return EM_TRUE;
 }
 
-void handlePendingEvents() {
-    // Taken out of the queue first: a key may end the app (Escape), and that unwinds this loop.
-    const std::size_t count = window.pendingKeyCount;
-    window.pendingKeyCount = 0;
-    for (std::size_t next = 0; next < count; ++next) {
-        const KeyEvent event = window.pendingKeys[next];
-        if (event.pressed)
-            ofkit::frame::keyPressed(event.key);
-        else
-            ofkit::frame::keyReleased(event.key);
-    }
-}
-
 EM_JS(void, handFrameTextToPage, (const char* lines, int length), {
     if (Module['onFrameText']) Module['onFrameText'](UTF8ToString(lines, length));
 });
 
 // One line per string, "#rrggbb text", in the order drawn.
 void showFrameText() {
+    window.frameTextHanded = true;
     window.frameTextShownAt = emscripten_get_now();
     window.frameTextWaiting = false;
     const ofkit::drawing::FrameText& text = ofkit::drawing::frameText();
@@ -292,13 +232,6 @@ void frameShown() {
     emscripten_async_call(showWaitingFrameText, nullptr, static_cast<int>(frameTextInterval - sinceShown) + 1);
 }
 
-// The browser shows what the canvas holds once the iteration returns: there is nothing to swap.
-void displayIfRequested() {
-    if (!window.redisplayRequested) return;
-    window.redisplayRequested = false;
-    if (ofkit::frame::display()) frameShown();
-}
-
 [[noreturn]] void endDemo() {
     window.ended = true;
     emscripten_cancel_main_loop();
@@ -308,37 +241,14 @@ void displayIfRequested() {
     ofkit::frame::loopEnded();
 }
 
-// Starts the app's clock once the frames come at a steady pace. The frame that finds the pace
-// steady shows the first state once more, so that the first update spans one whole frame. From
-// then on the bench says how many updates a frame takes: one, but for its own settings.
-void updateOnceClockRuns() {
-    const double now = emscripten_get_now();
-    if (window.clockRunning) {
-        for (int due = bench.updatesDue(now); due > 0; --due) {
-            bench.beforeUpdate();
-            if (ofkit::frame::idle()) window.redisplayRequested = true;
-        }
-        return;
-    }
-    window.redisplayRequested = true;
-    if (!window.pace.steadyAt(now)) return;
-    window.clockRunning = true;
-    ofkit::clock::resume();
-    EM_ASM({
-        if (Module['onClockStarted']) Module['onClockStarted']();
-    });
-}
-
 void iterate() {
-    handlePendingEvents();
-    if (!ofkit::frame::running()) endDemo();
-    if (ofBaseApp* fresh = bench.takeRestart()) {
-        ofkit::frame::restartApp(fresh);
-        window.redisplayRequested = true;
-    } else {
-        updateOnceClockRuns();
+    const bool clockWasHeld = ofkit::frame::clockHeldForPace();
+    if (!window.pass()) endDemo();
+    if (clockWasHeld && !ofkit::frame::clockHeldForPace()) {
+        EM_ASM({
+            if (Module['onClockStarted']) Module['onClockStarted']();
+        });
     }
-    displayIfRequested();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
         EM_ASM({
@@ -348,12 +258,6 @@ void iterate() {
 }
 
 EM_JS(void, copyPageTitle, (char* buffer, int size), { stringToUTF8(document.title, buffer, size); });
-
-std::string pageTitle() {
-    char title[256];
-    copyPageTitle(title, sizeof title);
-    return title;
-}
 
 }  // namespace
 
@@ -370,16 +274,15 @@ void openWindow(int width, int height, int /*mode*/) {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0) {
-        // The page's title names the program; stderr goes where the page shows errors.
-        ofkit::frame::displayUnusable(pageTitle() +
-                                      ": this browser offers no WebGL; turn on hardware acceleration in its "
-                                      "settings, or open the page in another browser.");
+        // stderr goes where the page shows errors.
+        ofkit::frame::displayUnusable(
+            "this browser offers no WebGL; turn on hardware acceleration in its settings, or open the page in "
+            "another browser.");
     }
     emscripten_webgl_make_context_current(context);
 
     // The drawing buffer is the window the app asked for, whatever the size of the page.
     emscripten_set_canvas_element_size(canvas, width, height);
-    ofSetMillisecondClock(benchMilliseconds);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
@@ -387,29 +290,51 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, contextLost);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
+    ofkit::frame::holdClockUntilSteadyPace(true);
+    ofkit::frame::offerBench(true);
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
 
-void runLoop() {
-    // The app's clock stands still until the frames come at a steady pace (updateOnceClockRuns).
-    // Its first frame is drawn at once, so that the page never shows a frame of the kit's own,
-    // even when Escape ends the demo before the loop has run.
-    ofkit::clock::pause();
-    if (ofkit::frame::display()) frameShown();
+// The page's title names the program.
+std::string programName() {
+    char title[256];
+    copyPageTitle(title, sizeof title);
+    return title;
+}
+
+void pollEvents() {
+    // Taken out of the queue first: a key may end the app (Escape), and that unwinds this loop.
+    const std::size_t count = window.pendingKeyCount;
+    window.pendingKeyCount = 0;
+    for (std::size_t next = 0; next < count; ++next) {
+        const KeyEvent event = window.pendingKeys[next];
+        if (event.pressed)
+            frame::keyPressed(event.key);
+        else
+            frame::keyReleased(event.key);
+    }
+}
+
+// The browser paces the loop, and runs none of it while the tab is hidden.
+void waitForEvents(int /*milliseconds*/) {}
+
+bool windowVisible() { return true; }
+
+// The browser shows what the canvas holds once the pass returns: there is nothing to swap. The
+// page is handed the frame's text, from the first frame that has any: the app's background,
+// shown alone before its first frame, has none.
+void showFrame() {
+    if (window.frameTextHanded || !ofkit::drawing::frameText().strings.empty()) frameShown();
+}
+
+void repeatPasses(bool (*pass)()) {
+    window.pass = pass;
     // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
     // unwinds main() back to the browser and never returns.
     emscripten_set_main_loop(iterate, 0, EM_TRUE);
     __builtin_unreachable();
 }
-
-void runPass() {
-    handlePendingEvents();
-    displayIfRequested();
-    if (ofkit::frame::idle()) window.redisplayRequested = true;
-}
-
-void swapBuffers() {}
 
 void setSwapInterval(int /*interval*/) {}
 
@@ -420,9 +345,9 @@ void setSwapInterval(int /*interval*/) {}
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
-    bench.setFrameRate(framesPerSecond);
+    ofkit::frame::bench().setFrameRate(framesPerSecond);
 }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { bench.setSlowdown(factor); }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { bench.setPaused(paused != 0); }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { bench.step(); }
-void ofkitBenchRestart(ofBaseApp* app) { bench.restartWith(app); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { ofkit::frame::bench().setSlowdown(factor); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { ofkit::frame::bench().setPaused(paused != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { ofkit::frame::bench().step(); }
+void ofkitBenchRestart(ofBaseApp* app) { ofkit::frame::bench().restartWith(app); }

@@ -2,8 +2,8 @@
 //
 // One window of class "ofKit" with its own device context, a WGL context on a pixel format
 // with RGBA colour, double buffering, depth and alpha, and a loop that handles every pending
-// message with PeekMessage before it updates and draws. Keys arrive as GLUT would deliver them:
-// characters with their code (WM_CHAR), the other keys with GLUT's special code | 256.
+// message with PeekMessage when the core polls for events. Keys arrive as GLUT would deliver them:
+// characters with their code (WM_CHAR), the other keys with the kit's special codes.
 //
 // Gaps: OF_FULLSCREEN and OF_GAME_MODE both give a borderless window over the primary monitor;
 // game mode does not change the display mode. Only the left, middle and right mouse buttons
@@ -29,7 +29,6 @@ struct Win32Window {
     HWND handle = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
-    bool redisplayRequested = false;
     // The character each held key's press produced, by virtual key: WM_KEYUP names only the
     // key, and the release must carry the code the press did, whatever the modifiers are now.
     std::array<int, 256> characterOfKey{};
@@ -38,53 +37,41 @@ struct Win32Window {
 
 Win32Window window;
 
-// The program's file name without its directory and extension, to name it in messages.
-std::string programName() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
-    if (const auto slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-    return name.empty() ? "ofKit" : name;
-}
-
-[[noreturn]] void fail(const char* what) { ofkit::frame::displayUnusable(programName() + ": " + what); }
-
-// GLUT's codes for the keys that are not characters, as the frame cycle expects them (| 256).
+// The kit's codes for the keys that are not characters, or -1 for keys it has none for.
 int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
     const bool extended = (flags & (1 << 24)) != 0;
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return static_cast<int>(virtualKey - VK_F1) + 1;
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return OF_KEY_F1 + static_cast<int>(virtualKey - VK_F1);
     switch (virtualKey) {
-    case VK_LEFT: return 100;
-    case VK_UP: return 101;
-    case VK_RIGHT: return 102;
-    case VK_DOWN: return 103;
-    case VK_PRIOR: return 104;
-    case VK_NEXT: return 105;
-    case VK_HOME: return 106;
-    case VK_END: return 107;
-    case VK_INSERT: return 108;
-    case VK_NUMLOCK: return 109;
-    case VK_SHIFT: {
-        const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
-        return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? 113 : 112;
-    }
-    case VK_CONTROL: return extended ? 115 : 114;
-    case VK_MENU: return extended ? 117 : 116;
-    default: return -1;
+        case VK_LEFT: return OF_KEY_LEFT;
+        case VK_UP: return OF_KEY_UP;
+        case VK_RIGHT: return OF_KEY_RIGHT;
+        case VK_DOWN: return OF_KEY_DOWN;
+        case VK_PRIOR: return OF_KEY_PAGE_UP;
+        case VK_NEXT: return OF_KEY_PAGE_DOWN;
+        case VK_HOME: return OF_KEY_HOME;
+        case VK_END: return OF_KEY_END;
+        case VK_INSERT: return OF_KEY_INSERT;
+        case VK_NUMLOCK: return OF_KEY_NUM_LOCK;
+        case VK_SHIFT: {
+            const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
+            return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? OF_KEY_RIGHT_SHIFT : OF_KEY_LEFT_SHIFT;
+        }
+        case VK_CONTROL: return extended ? OF_KEY_RIGHT_CONTROL : OF_KEY_LEFT_CONTROL;
+        case VK_MENU: return extended ? OF_KEY_RIGHT_ALT : OF_KEY_LEFT_ALT;
+        default: return -1;
     }
 }
 
 void keyDown(WPARAM virtualKey, LPARAM flags) {
     window.lastKeyDown = virtualKey;
-    // Delete makes no WM_CHAR, but GLUT delivers it as the character 127.
+    // Delete makes no WM_CHAR, but GLUT delivers it as a character.
     if (virtualKey == VK_DELETE) {
-        window.characterOfKey[VK_DELETE] = 127;
-        ofkit::frame::keyPressed(127);
+        window.characterOfKey[VK_DELETE] = OF_KEY_DEL;
+        ofkit::frame::keyPressed(OF_KEY_DEL);
         return;
     }
     const int special = specialKeyCode(virtualKey, flags);
-    if (special >= 0) ofkit::frame::keyPressed(special | 256);
+    if (special >= 0) ofkit::frame::keyPressed(special);
 }
 
 void keyUp(WPARAM virtualKey, LPARAM flags) {
@@ -95,7 +82,7 @@ void keyUp(WPARAM virtualKey, LPARAM flags) {
         return;
     }
     const int special = specialKeyCode(virtualKey, flags);
-    if (special >= 0) ofkit::frame::keyReleased(special | 256);
+    if (special >= 0) ofkit::frame::keyReleased(special);
 }
 
 // TranslateMessage posts the character right after the WM_KEYDOWN that made it.
@@ -121,63 +108,42 @@ void mouseButton(int button, bool pressed, LPARAM position) {
 
 LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-    case WM_DESTROY:
-        ofkit::frame::closeRequested();
-        return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED)
-            focusLost();
-        else
-            ofkit::frame::reshape(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        ValidateRect(handle, nullptr);
-        window.redisplayRequested = true;
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // every frame clears the whole window itself
-    case WM_KILLFOCUS:
-        focusLost();
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        // Alt+F4 stays the system's close; no other key reaches the system menu, which would
-        // hold the loop in its own modal loop.
-        if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
-        keyDown(wParam, lParam);
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        keyUp(wParam, lParam);
-        return 0;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        characterTyped(wParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        ofkit::frame::mouseMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                 (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) != 0);
-        return 0;
-    case WM_LBUTTONDOWN: mouseButton(0, true, lParam); return 0;
-    case WM_LBUTTONUP: mouseButton(0, false, lParam); return 0;
-    case WM_MBUTTONDOWN: mouseButton(1, true, lParam); return 0;
-    case WM_MBUTTONUP: mouseButton(1, false, lParam); return 0;
-    case WM_RBUTTONDOWN: mouseButton(2, true, lParam); return 0;
-    case WM_RBUTTONUP: mouseButton(2, false, lParam); return 0;
-    default: break;
+        case WM_CLOSE:
+        case WM_DESTROY: ofkit::frame::closeRequested(); return 0;
+        case WM_SIZE:
+            // Minimised, the window is hidden, which the core sees for itself.
+            if (wParam != SIZE_MINIMIZED) ofkit::frame::reshape(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT:
+            ValidateRect(handle, nullptr);
+            ofkit::frame::repaintRequested();
+            return 0;
+        case WM_ERASEBKGND: return 1;  // every frame clears the whole window itself
+        case WM_KILLFOCUS: focusLost(); return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // Alt+F4 stays the system's close; no other key reaches the system menu, which would
+            // hold the loop in its own modal loop.
+            if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
+            keyDown(wParam, lParam);
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: keyUp(wParam, lParam); return 0;
+        case WM_CHAR:
+        case WM_SYSCHAR: characterTyped(wParam); return 0;
+        case WM_MOUSEMOVE:
+            ofkit::frame::mouseMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                     (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) != 0);
+            return 0;
+        case WM_LBUTTONDOWN: mouseButton(0, true, lParam); return 0;
+        case WM_LBUTTONUP: mouseButton(0, false, lParam); return 0;
+        case WM_MBUTTONDOWN: mouseButton(1, true, lParam); return 0;
+        case WM_MBUTTONUP: mouseButton(1, false, lParam); return 0;
+        case WM_RBUTTONDOWN: mouseButton(2, true, lParam); return 0;
+        case WM_RBUTTONUP: mouseButton(2, false, lParam); return 0;
+        default: break;
     }
     return DefWindowProcW(handle, message, wParam, lParam);
-}
-
-bool hidden() { return IsIconic(window.handle) || !IsWindowVisible(window.handle); }
-
-void handlePendingMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // The program's icon resource ofAppIcon at the system's size for the given metrics; null (the
@@ -199,7 +165,7 @@ void createWindow(int width, int height, int mode) {
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = L"ofKit";
     if (RegisterClassExW(&windowClass) == 0)
-        fail("cannot register its window class; the desktop may be out of resources.");
+        ofkit::frame::displayUnusable("cannot register its window class; the desktop may be out of resources.");
 
     DWORD style = WS_OVERLAPPEDWINDOW;
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
@@ -217,7 +183,8 @@ void createWindow(int width, int height, int mode) {
     }
     window.handle = CreateWindowExW(0, L"ofKit", L"", style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x, y, width, height,
                                     nullptr, nullptr, instance, nullptr);
-    if (window.handle == nullptr) fail("cannot open its window; run it on an interactive Windows desktop.");
+    if (window.handle == nullptr)
+        ofkit::frame::displayUnusable("cannot open its window; run it on an interactive Windows desktop.");
     window.deviceContext = GetDC(window.handle);
 }
 
@@ -239,11 +206,12 @@ void createGlContext() {
                           (chosen.dwFlags & PFD_SUPPORT_OPENGL) && (chosen.dwFlags & PFD_DOUBLEBUFFER) &&
                           chosen.iPixelType == PFD_TYPE_RGBA && chosen.cAlphaBits > 0 && chosen.cDepthBits > 0;
     if (!suitable || !SetPixelFormat(window.deviceContext, format, &chosen))
-        fail("the display offers no OpenGL pixel format with RGBA colour, double buffering, depth and alpha; "
-             "install or update the graphics driver.");
+        ofkit::frame::displayUnusable(
+            "the display offers no OpenGL pixel format with RGBA colour, double buffering, depth and alpha; "
+            "install or update the graphics driver.");
     window.glContext = wglCreateContext(window.deviceContext);
     if (window.glContext == nullptr || !wglMakeCurrent(window.deviceContext, window.glContext))
-        fail("cannot create an OpenGL context; install or update the graphics driver.");
+        ofkit::frame::displayUnusable("cannot create an OpenGL context; install or update the graphics driver.");
 }
 
 // The WGL extension list, from whichever of the two query extensions the driver offers.
@@ -279,27 +247,32 @@ void windowSize(int& width, int& height) {
     height = client.bottom - client.top;
 }
 
-void runLoop() {
-    for (;;) {
-        // A hidden window draws nothing and so never waits on a swap: instead of spinning, the
-        // loop waits for a message. Windows' default timer ticks every 15.6 ms, which may
-        // lengthen the wait to one tick.
-        if (hidden()) MsgWaitForMultipleObjects(0, nullptr, FALSE, hiddenWindowWaitMilliseconds, QS_ALLINPUT);
-        runPass();
-        if (!frame::running()) frame::loopEnded();
+// The program's file name without its directory and extension.
+std::string programName() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name = path;
+    if (const auto slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    return name.empty() ? "ofKit" : name;
+}
+
+void pollEvents() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
 }
 
-void runPass() {
-    handlePendingMessages();
-    if (window.redisplayRequested && !hidden()) {
-        window.redisplayRequested = false;
-        if (frame::display()) swapBuffers();
-    }
-    if (frame::idle()) window.redisplayRequested = true;
+// Windows' default timer ticks every 15.6 ms, which may lengthen the wait to one tick.
+void waitForEvents(int milliseconds) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), QS_ALLINPUT);
 }
 
-void swapBuffers() { SwapBuffers(window.deviceContext); }
+bool windowVisible() { return !IsIconic(window.handle) && IsWindowVisible(window.handle); }
+
+void showFrame() { SwapBuffers(window.deviceContext); }
 
 void setSwapInterval(int interval) {
     if (!hasWglExtension("WGL_EXT_swap_control")) return;

@@ -6,11 +6,13 @@ class ofBaseApp;
 
 namespace ofkit {
 
-// A web page's lab bench: pause, single steps, slow motion and a fixed frame rate, all made with
-// the app's clock, whose millisecond source the bench is on a page.
+// The loop's lab bench: pause, single steps, slow motion and a fixed frame rate, all made with the
+// app's clock and the number of updates each pass of the loop takes. The core's clock reads
+// through it, and its loop asks it for the updates of each pass, once a platform offers the bench
+// to its user (a web page does: ofKitWeb.h).
 //
-// At the display's own rate and full speed, playing, the source follows the time of day as the
-// kit's own does, and each animation frame takes one update. In every other setting the source
+// At the display's own rate and full speed, playing, the reading follows the clock's source, and
+// each pass takes one update. In every other setting the source
 // stands still between updates and moves on by exactly one step before each:
 //   - at a fixed rate, one frame period in whole milliseconds, as a display at that rate gives
 //     them (16, 17, 17 at 60), with the frames paced at that rate (a quarter of it in slow
@@ -20,9 +22,9 @@ namespace ofkit {
 // A change of setting never makes a step longer than an ordinary frame's: the source stops where
 // the app last read it, and Play goes on with one frame's time.
 //
-// Times are milliseconds of the page's clock (performance.now()); settings take effect at the
-// next frame, and a pause at once.
-class WebBench {
+// Times are milliseconds of the clock's source; settings take effect at the next pass, and a
+// pause at once.
+class FrameBench {
 public:
     static constexpr int displayRate = 0;
 

@@ -1,7 +1,7 @@
-// The web page's bench timing (kit/src/platform/web/ofWebBench.cpp), natively: the steps the app
-// reads and the updates each animation frame takes, for every setting and change of setting.
+// The bench's timing (kit/src/ofFrameBench.cpp), as a web page runs it: the steps the app reads
+// and the updates each animation frame takes, for every setting and change of setting.
 
-#include "ofWebBench.h"
+#include "ofFrameBench.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ constexpr double display60 = 1000.0 / 60.0;
 // Animation frames of a page: each takes the updates the bench says, reading the clock once per
 // update as the app does.
 struct Page {
-    ofkit::WebBench bench;
+    ofkit::FrameBench bench;
     double now = 1000.0;
     std::vector<std::uint64_t> readings;
 
@@ -36,7 +36,7 @@ struct Page {
     }
 };
 
-TEST(WebBenchTest, FixedRatesStepWholeMillisecondFramePeriodsFromTheFirstReading) {
+TEST(FrameBenchTest, FixedRatesStepWholeMillisecondFramePeriodsFromTheFirstReading) {
     for (const auto& [rate, expected] : std::vector<std::pair<int, std::vector<std::uint64_t>>>{
              {60, {16, 33, 50, 66, 83, 100}}, {30, {33, 66, 100, 133, 166, 200}}, {144, {6, 13, 20, 27, 34, 41}}}) {
         Page page;
@@ -49,7 +49,7 @@ TEST(WebBenchTest, FixedRatesStepWholeMillisecondFramePeriodsFromTheFirstReading
     }
 }
 
-TEST(WebBenchTest, FixedRatesArePacedAtTheirRateAndSlowMotionAtAQuarterOfIt) {
+TEST(FrameBenchTest, FixedRatesArePacedAtTheirRateAndSlowMotionAtAQuarterOfIt) {
     struct Case {
         int rate, slowdown;
         double display;
@@ -66,7 +66,7 @@ TEST(WebBenchTest, FixedRatesArePacedAtTheirRateAndSlowMotionAtAQuarterOfIt) {
     }
 }
 
-TEST(WebBenchTest, AStalledPageDropsTheFramesItMissedInsteadOfCatchingUp) {
+TEST(FrameBenchTest, AStalledPageDropsTheFramesItMissedInsteadOfCatchingUp) {
     Page page;
     page.bench.setFrameRate(60);
     for (int frame = 0; frame < 10; ++frame) page.frame();
@@ -75,7 +75,7 @@ TEST(WebBenchTest, AStalledPageDropsTheFramesItMissedInsteadOfCatchingUp) {
     for (const std::uint64_t step : page.steps()) EXPECT_TRUE(step == 16 || step == 17) << step;
 }
 
-TEST(WebBenchTest, NoChangeOfSettingMakesAStepLongerThanAFrame) {
+TEST(FrameBenchTest, NoChangeOfSettingMakesAStepLongerThanAFrame) {
     Page page;
     for (int frame = 0; frame < 30; ++frame) page.frame();
     // Paused for 5 s, then a Step, then Play.
@@ -95,14 +95,14 @@ TEST(WebBenchTest, NoChangeOfSettingMakesAStepLongerThanAFrame) {
     for (int frame = 0; frame < 10; ++frame) page.frame();
     page.bench.setFrameRate(15);
     for (int frame = 0; frame < 60; ++frame) page.frame();
-    page.bench.setFrameRate(ofkit::WebBench::displayRate);
+    page.bench.setFrameRate(ofkit::FrameBench::displayRate);
     for (int frame = 0; frame < 10; ++frame) page.frame();
     std::uint64_t longest = 0;
     for (const std::uint64_t step : page.steps(mark - 1)) longest = std::max(longest, step);
     EXPECT_LE(longest, 67u);  // a frame at 15 frames per second
 }
 
-TEST(WebBenchTest, SlowMotionAtTheDisplaysRateStepsAQuarterOfEachFrame) {
+TEST(FrameBenchTest, SlowMotionAtTheDisplaysRateStepsAQuarterOfEachFrame) {
     Page page;
     page.frame();
     page.bench.setSlowdown(4);

@@ -1,4 +1,7 @@
-#include "ofWebBench.h"
+// The bench's reading and the updates due, as ofFrameBench.h lays them out: while following, the
+// source's time since an anchor; else a reading held between updates and moved on before each.
+
+#include "ofFrameBench.h"
 
 #include "ofKit.h"
 
@@ -7,40 +10,40 @@
 
 namespace ofkit {
 
-void WebBench::setFrameRate(int framesPerSecond) {
+void FrameBench::setFrameRate(int framesPerSecond) {
     rate = framesPerSecond > 0 ? framesPerSecond : displayRate;
     settingChanged();
 }
 
-void WebBench::setSlowdown(int factor) {
+void FrameBench::setSlowdown(int factor) {
     slowdown = std::max(factor, 1);
     settingChanged();
 }
 
-void WebBench::setPaused(bool pause) {
+void FrameBench::setPaused(bool pause) {
     paused = pause;
     settingChanged();
 }
 
-void WebBench::step() {
+void FrameBench::step() {
     stepWanted = true;
     setPaused(true);
 }
 
-void WebBench::restartWith(ofBaseApp* app) {
+void FrameBench::restartWith(ofBaseApp* app) {
     delete restart;  // never started: a second reset before the next frame replaces the first
     restart = app;
 }
 
 // Stops the reading where the app last read it: the time until the next update is not counted.
-void WebBench::hold() { following = false; }
+void FrameBench::hold() { following = false; }
 
-void WebBench::settingChanged() {
+void FrameBench::settingChanged() {
     if (!follows()) hold();
     nextDue = -1.0;
 }
 
-std::uint64_t WebBench::milliseconds(double now) {
+std::uint64_t FrameBench::milliseconds(double now) {
     if (following) {
         const double since = std::floor(std::max(now - anchorTime, 0.0));
         reading = std::max(reading, anchorReading + static_cast<std::uint64_t>(since));
@@ -48,7 +51,7 @@ std::uint64_t WebBench::milliseconds(double now) {
     return reading;
 }
 
-ofBaseApp* WebBench::takeRestart() {
+ofBaseApp* FrameBench::takeRestart() {
     ofBaseApp* app = restart;
     restart = nullptr;
     if (app != nullptr) {
@@ -58,7 +61,7 @@ ofBaseApp* WebBench::takeRestart() {
     return app;
 }
 
-int WebBench::updatesDue(double now) {
+int FrameBench::updatesDue(double now) {
     const double interval = lastFrame < 0.0 ? -1.0 : now - lastFrame;
     lastFrame = now;
     slowStepNext = false;
@@ -99,7 +102,7 @@ int WebBench::updatesDue(double now) {
     return due;
 }
 
-void WebBench::beforeUpdate() {
+void FrameBench::beforeUpdate() {
     if (following) return;
     if (slowStepNext) {
         reading += slowStep;
@@ -115,7 +118,7 @@ void WebBench::beforeUpdate() {
     reading = patternStart + patternFrames * 1000 / static_cast<std::uint64_t>(anchoredRate);
 }
 
-void WebBench::restartPacing() {
+void FrameBench::restartPacing() {
     lastFrame = -1.0;
     nextDue = -1.0;
 }
