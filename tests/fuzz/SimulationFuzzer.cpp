@@ -1,6 +1,6 @@
 // Turns bytes into a stream of events for the real Simulation in the real kit window: key presses
 // and releases of any code, clock steps from 0 to far beyond what a float second can resolve,
-// updates, frames and window resizes. After every event it checks what must hold whatever the
+// updates, passes of the kit's loop (a frame, then an update) and window resizes. After every event it checks what must hold whatever the
 // input: the force accumulators are empty after an update, a ship turns by exactly 0.04 per held
 // turn key (up to the float rounding of the store), the key flags follow the arrows alone, no
 // frame raises an OpenGL error, and a twin Simulation that is fed the same keys and updates but
@@ -85,21 +85,19 @@ void resizeWindow(int width, int height) {
     fail("the window never reported the size it was given");
 }
 
-void drawFrame() {
-    const long framesBefore = drawn->frames;
-    glutPostRedisplay();
-    glutMainLoopEvent();
-    // The X server reports a window one pixel thin as fully covered, and GLUT draws no covered
-    // window; every other size must show exactly the frame asked for.
-    const bool covered = ofGetWidth() == 1 || ofGetHeight() == 1;
-    const long drawnFrames = drawn->frames - framesBefore;
-    if (drawnFrames > 1 || (drawnFrames == 0 && !covered)) fail("a requested frame was not drawn exactly once");
+// One pass of the kit's loop: the frame (unless the window is covered), then an update, which
+// the twin takes too.
+void runPass() {
+    ofRunLoopPasses(1);
+    twin->update();
 }
 
 // GLUT draws only a window that the server has shown, which takes a round trip or two at first.
 void showFirstFrame() {
-    glutPostRedisplay();
-    for (int attempt = 0; attempt < 50 && drawn->frames == 0; ++attempt) pumpWindowEvents();
+    for (int attempt = 0; attempt < 50 && drawn->frames == 0; ++attempt) {
+        pumpWindowEvents();
+        runPass();
+    }
     if (drawn->frames == 0) fail("the window never showed a frame");
 }
 
@@ -115,14 +113,25 @@ void checkShipUpdate(const SpaceShip& ship, float headingBefore, const KeyState&
     if (!(std::fabs(change - expected) <= rounding)) fail("heading turned by other than 0.04 per held turn key");
 }
 
-void updateBoth(const KeyState& held) {
+// An update on its own, or one in a pass of the kit's loop after its frame.
+void updateBoth(const KeyState& held, bool inPass) {
     const float eulerHeading = drawn->eulerShip->heading;
     const float rk4Heading = drawn->rk4Ship->heading;
-    drawn->update();
-    twin->update();
+    const long framesBefore = drawn->frames;
+    if (inPass) {
+        runPass();
+    } else {
+        drawn->update();
+        twin->update();
+    }
     checkShipUpdate(*drawn->eulerShip, eulerHeading, held);
     checkShipUpdate(*drawn->rk4Ship, rk4Heading, held);
     if (bitsOf(drawn->lastTime) != bitsOf(ofGetElapsedTimef())) fail("update did not keep the clock reading");
+    // The X server reports a window one pixel thin as fully covered, and the kit draws no covered
+    // window; every other size must show exactly one frame in a pass.
+    const bool covered = ofGetWidth() == 1 || ofGetHeight() == 1;
+    const long drawnFrames = drawn->frames - framesBefore;
+    if (inPass && (drawnFrames > 1 || (drawnFrames == 0 && !covered))) fail("a pass did not draw exactly one frame");
 }
 
 int keyCode(FuzzedDataProvider& input) {
@@ -193,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Event::clockStep:
                 ManualClock::milliseconds = std::min(ManualClock::milliseconds + clockStep(input), maxClockMillis);
                 break;
-            case Event::update: updateBoth(held); break;
-            case Event::draw: drawFrame(); break;
+            case Event::update: updateBoth(held, false); break;
+            case Event::draw: updateBoth(held, true); break;
             case Event::resize: {
                 const int width = windowSide(input);
                 const int height = static_cast<int>(std::min<long>(windowSide(input), maxWindowPixels / width));

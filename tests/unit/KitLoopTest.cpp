@@ -113,6 +113,13 @@ protected:
     }
     void TearDown() override { ofStopApp(); }
 
+    // An app the test starts itself, alive until TearDown has let go of it.
+    RecordingApp& startApp() {
+        ofStartApp(&startedApp);
+        return startedApp;
+    }
+    RecordingApp startedApp;
+
     // Starts an app the kit owns with ofRunApp, and runs `passes` passes of its loop.
     static RecordingApp& runApp(int passes) {
         auto* app = new RecordingApp;
@@ -151,8 +158,7 @@ TEST_F(KitLoopTest, APassPollsThenShowsAFrameIfTheWindowCanBeSeenThenUpdatesThen
 
     ofStopApp();
     for (const auto& row : passes) scripted.script.push_back({[visible = row.visible] { scripted.visible = visible; }});
-    RecordingApp app;
-    ofStartApp(&app);
+    startApp();
     journal.clear();
     ofRunLoopPasses(static_cast<int>(std::size(passes)));
     EXPECT_EQ(journal, bounded);
@@ -311,8 +317,7 @@ TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
 
 // A bounded run's clock is its caller's: it is never held.
 TEST_F(KitPaceTest, ABoundedRunIsNeverHeld) {
-    RecordingApp app;
-    ofStartApp(&app);
+    RecordingApp& app = startApp();
     ManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{0, 16}));
@@ -410,8 +415,7 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     ofkit::frame::offerBench(false);
     bench().setFrameRate(30);
     ofkit::frame::offerBench(true);
-    RecordingApp app;
-    ofStartApp(&app);
+    RecordingApp& app = startApp();
     for (int pass = 0; pass < 4; ++pass) {
         ManualClock::milliseconds += 16;
         ofRunLoopPasses(1);
