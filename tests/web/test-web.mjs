@@ -1004,10 +1004,10 @@ async function measure(browser, base) {
   ];
   const pairs = Number(process.env.PAIRS ?? 8);
   const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
-  const ratios = [];
+  const ratios = { wall: [], processor: [] };
   // The two pages in turn, so that a change in the machine's load falls on both alike.
   for (let pair = 1; pair <= pairs; ++pair) {
-    const work = [];
+    const work = { wall: [], processor: [] };
     for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
       // A context of its own, as every learner's first visit: no service worker from the load before.
       const context = await browser.createBrowserContext();
@@ -1031,17 +1031,25 @@ async function measure(browser, base) {
       const after = await metric();
       const perFrame = (key) => (after[key] - before[key]) * 1000 / frames;
       console.log(`pair ${pair}, ${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread `
-        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms)${plotShown ? ', with the plot' : ''}`);
-      work[pages.findIndex(([pageName]) => pageName === name)] = perFrame('TaskDuration');
+        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms, `
+        + `processor ${perFrame('ThreadTime').toFixed(2)} ms)${plotShown ? ', with the plot' : ''}`);
+      const index = pages.findIndex(([pageName]) => pageName === name);
+      work.wall[index] = perFrame('TaskDuration');
+      work.processor[index] = perFrame('ThreadTime');
       await context.close();
     }
-    ratios.push(work[0] / work[1]);
+    for (const kind of Object.keys(ratios)) ratios[kind].push(work[kind][0] / work[kind][1]);
   }
-  ratios.sort((a, b) => a - b);
-  const middle = ratios.length / 2;
-  const median = ratios.length % 2 ? ratios[Math.floor(middle)] : (ratios[middle - 1] + ratios[middle]) / 2;
-  console.log(`main-thread work per frame, shipdrift page / one triangle, median of ${pairs} pairs: `
-    + `${median.toFixed(2)} (range ${ratios[0].toFixed(2)}-${ratios[ratios.length - 1].toFixed(2)})`);
+  const summary = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length / 2;
+    const median = sorted.length % 2 ? sorted[Math.floor(middle)] : (sorted[middle - 1] + sorted[middle]) / 2;
+    return `${median.toFixed(2)} (range ${sorted[0].toFixed(2)}-${sorted[sorted.length - 1].toFixed(2)})`;
+  };
+  // The tasks' wall-clock time counts a main thread that waits too (for the compositor, say, or
+  // for a processor while the machine is busy); its processor time counts only what it did.
+  console.log(`main-thread work per frame, shipdrift page / one triangle, median of ${pairs} pairs: ${summary(ratios.wall)}`);
+  console.log(`main-thread processor time per frame, the same pages: ${summary(ratios.processor)}`);
 }
 
 // ---------------------------------------------------------------------------------------------
