@@ -23,5 +23,5 @@ echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_f
 if [[ ${1:-} == serve ]]; then
   port=${PORT:-8000}
   echo "shipdrift web: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec python3 scripts/lib/serve.py "$port" build-web/site
+  exec scripts/lib/serve.py "$port" build-web/site
 fi

@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Serves a folder on 127.0.0.1 as a static web host does: python3 -m http.server with the
 site's text files declared UTF-8 (http.server names no charset, and a browser then guesses one),
-HTTP/1.1 connections kept open, and gzip for every type that hosts compress (text, scripts,
-WebAssembly, the manifest) when the browser accepts it.
+HTTP/1.1 connections kept open, and every type that hosts compress (text, scripts, WebAssembly,
+the manifest) compressed when the browser accepts it: brotli at its highest quality, as hosts
+serve static files to browsers that offer it, or else gzip. Debian's Python, for python3-brotli.
 
     serve.py PORT FOLDER      PORT 0 picks a free one; the first line printed names it
 """
+import brotli
 import email.utils
 import functools
 import gzip
@@ -25,27 +27,35 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
     }
     compressed_types = ("text/", "application/wasm", "application/manifest+json", "application/json", "image/svg+xml")
-    # Each file's gzip, by path, with the modification time it was made from.
-    gzipped = {}
+    encoders = {
+        "br": lambda data: brotli.compress(data, quality=11),
+        "gzip": lambda data: gzip.compress(data, compresslevel=9, mtime=0),
+    }
+    # Each file's compressed body, by path and encoding, with the modification time it was made from.
+    compressed = {}
+
+    def accepted_encoding(self):
+        offered = {token.split(";")[0].strip() for token in self.headers.get("Accept-Encoding", "").split(",")}
+        return next((encoding for encoding in self.encoders if encoding in offered), None)
 
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
             path = os.path.join(path, "index.html")
         content_type = self.guess_type(path)
-        accepted = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not (accepted and os.path.isfile(path) and content_type.startswith(self.compressed_types)):
+        encoding = self.accepted_encoding()
+        if not (encoding and os.path.isfile(path) and content_type.startswith(self.compressed_types)):
             return super().send_head()
         modified = os.stat(path).st_mtime
-        kept = self.gzipped.get(path)
+        kept = self.compressed.get((path, encoding))
         if kept is None or kept[0] != modified:
             with open(path, "rb") as file:
-                kept = (modified, gzip.compress(file.read(), compresslevel=9, mtime=0))
-            self.gzipped[path] = kept
+                kept = (modified, self.encoders[encoding](file.read()))
+            self.compressed[(path, encoding)] = kept
         body = kept[1]
         self.send_response(200)
         self.send_header("Content-Type", content_type)
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))

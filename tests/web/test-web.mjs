@@ -51,7 +51,7 @@ const watchdog = setTimeout(() => {
 function startServer(directory, port = 0) {
   return new Promise((resolve, reject) => {
     const script = fileURLToPath(new URL('../../scripts/lib/serve.py', import.meta.url));
-    const server = spawn('python3', [script, String(port), directory], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const server = spawn('/usr/bin/python3', [script, String(port), directory], { stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', (data) => {
       const port = /port (\d+)/.exec(String(data));
       if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
