@@ -563,9 +563,9 @@ async function testButtonsAsKeys(browser, base, kind, { name, keys, buttons }) {
   for (const [method, { press, release }] of Object.entries(methods)) {
     const { page, log } = await openProbe(browser, base, '?clock=keys');
     const start = log.lines.length;
-    await page.evaluate(() => Module.pauseMainLoop());
+    await page.evaluate(() => Module.pauseFrames());
     await press(page);
-    await page.evaluate(() => Module.resumeMainLoop());
+    await page.evaluate(() => Module.resumeFrames());
     await until(log, () => keyEvents(log, start, 'down').length === codes.length, `${method}: the presses`);
     const lastDown = log.lines.findLastIndex((line) => /^key \d+ down$/.test(line));
     const firstDown = log.lines.findIndex((line, at) => at >= start && /^key \d+ down$/.test(line));
@@ -1132,7 +1132,7 @@ async function testReadoutsText(browser, base) {
   // Paused while the keys are held, so that the readouts change up to the last frame. Every frame
   // line that the page wrote before the pause comes before the mark.
   await page.evaluate(() => {
-    Module.pauseMainLoop();
+    Module.pauseFrames();
     console.log('probe test: paused');
   });
   const paused = await log.waitFor(/^probe test: paused$/, to);
@@ -1150,7 +1150,7 @@ async function testReadoutsText(browser, base) {
   check('the readouts as text are the last frame\'s strings, exactly, in the ships\' colours, once the frames stop',
     JSON.stringify(shown) === JSON.stringify(expected) && lastFrameLine() === last,
     JSON.stringify(shown) === JSON.stringify(expected) ? `${shown[0]} ... ${shown[shown.length - 1]}` : `shown ${shown.join(' | ')}; expected ${expected.join(' | ')}`);
-  await page.evaluate(() => Module.resumeMainLoop());
+  await page.evaluate(() => Module.resumeFrames());
   await page.keyboard.up('ArrowUp');
   await page.keyboard.up('ArrowLeft');
 }

@@ -3,7 +3,8 @@
 //
 // What differs from a desktop window, and why:
 //   - The loop cannot block. repeatPasses() hands the core's pass to the browser, which calls it
-//     once per animation frame. The browser shows what the canvas holds once the pass returns.
+//     once per animation frame (ofWebFrames.js). The browser shows what the canvas holds once the
+//     pass returns.
 //   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
 //     iteration, as a desktop loop takes them from its event queue.
 //   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
@@ -42,6 +43,7 @@
 #include "ofPlatform.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <array>
@@ -49,6 +51,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// ofWebFrames.js: the core's pass once per animation frame, from ofkitRunFrames() until
+// ofkitStopFrames().
+extern "C" void ofkitRunFrames(void (*pass)());
+extern "C" void ofkitStopFrames();
 
 namespace {
 
@@ -154,18 +161,20 @@ EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
     return EM_FALSE;
 }
 
+void iterate();
+
 // A hidden tab and a lost GL context pause the demo alike: a focus loss, no frames, the app's
 // clock stopped. It goes on once neither holds.
 void pauseDemo() {
     loseFocus();
-    emscripten_pause_main_loop();
+    ofkitStopFrames();
     ofkit::frame::suspended();
 }
 
 void resumeDemoUnlessHeld() {
     if (window.hidden || window.contextLost) return;
     ofkit::frame::resumed();
-    emscripten_resume_main_loop();
+    if (window.pass != nullptr) ofkitRunFrames(iterate);
 }
 
 EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* /*userData*/) {
@@ -229,12 +238,12 @@ void frameShown() {
     window.frameTextWaiting = true;
     if (window.frameTextTimerSet) return;
     window.frameTextTimerSet = true;
-    emscripten_async_call(showWaitingFrameText, nullptr, static_cast<int>(frameTextInterval - sinceShown) + 1);
+    emscripten_set_timeout(showWaitingFrameText, frameTextInterval - sinceShown + 1, nullptr);
 }
 
 [[noreturn]] void endDemo() {
     window.ended = true;
-    emscripten_cancel_main_loop();
+    ofkitStopFrames();
     EM_ASM({
         if (Module['onExit']) Module['onExit'](0);
     });
@@ -330,10 +339,9 @@ void showFrame() {
 
 void repeatPasses(bool (*pass)()) {
     window.pass = pass;
-    // 0 frames per second: once per animation frame. With simulate_infinite_loop set, the call
-    // unwinds main() back to the browser and never returns.
-    emscripten_set_main_loop(iterate, 0, EM_TRUE);
-    __builtin_unreachable();
+    if (!window.hidden && !window.contextLost) ofkitRunFrames(iterate);
+    // The app and the kit live on: main() is left without returning, back to the browser.
+    emscripten_unwind_to_js_event_loop();
 }
 
 void setSwapInterval(int /*interval*/) {}
