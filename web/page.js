@@ -22,3 +22,23 @@ var Module = {
     console.log('shipdrift: the demo has ended');
   },
 };
+// The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
+// rather than once the glue code has arrived and run: the glue code is handed the compiled
+// module. A browser that cannot compile a download as it comes compiles the whole file instead.
+if (typeof WebAssembly === 'object' && WebAssembly.compileStreaming) {
+  var compiling = WebAssembly.compileStreaming(fetch('shipdrift.wasm', { credentials: 'same-origin' }))
+    .catch(function () {
+      return fetch('shipdrift.wasm', { credentials: 'same-origin' })
+        .then(function (response) { return response.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    compiling.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receiveInstance(instance, module); });
+    }).catch(function (error) {
+      console.error('shipdrift: its program could not be loaded (' + error + ')');
+      Module.onAbort();
+    });
+    return {};
+  };
+}
