@@ -1405,7 +1405,7 @@ async function testOffline(browser) {
     await offline.page.close();
 
     // Another build: one file changed, the worker written again, as the build does.
-    fs.appendFileSync(path.join(copy.site, 'page.css'), '/* another build */\n');
+    fs.appendFileSync(path.join(copy.site, 'fit.js'), '// another build\n');
     const written = spawnSync('cmake', [`-DSITE=${copy.site}`, `-DTEMPLATE=${fileURLToPath(new URL('../../web/service-worker.js.in', import.meta.url))}`,
       '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
     await copy.restart();
@@ -1424,9 +1424,9 @@ async function testOffline(browser) {
       return response ? (await response.arrayBuffer()).byteLength : -1;
     })), files);
     const stale = files.filter((file, index) => served[index] !== fs.statSync(path.join(copy.site, file)).size);
-    const styleChanged = await next.page.evaluate(async () => (await (await fetch('page.css')).text()).includes('another build'));
+    const scriptChanged = await next.page.evaluate(async () => (await (await fetch('fit.js')).text()).includes('another build'));
     check('a new build replaces the old cache on the next visit, every file from the new build and the old cache gone',
-      written.status === 0 && stale.length === 0 && styleChanged,
+      written.status === 0 && stale.length === 0 && scriptChanged,
       `${written.stderr ?? ''}${stale.length ? `stale: ${stale.join(', ')}` : `${files.length} files from ${(await cacheNames(next.page)).join(', ')}`}`);
   } finally {
     copy.remove();
