@@ -163,6 +163,11 @@ EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
 
 void iterate();
 
+// The frames run once the loop has its pass, unless the tab is hidden or the GL context lost.
+void runFramesUnlessHeld() {
+    if (window.pass != nullptr && !window.hidden && !window.contextLost) ofkitRunFrames(iterate);
+}
+
 // A hidden tab and a lost GL context pause the demo alike: a focus loss, no frames, the app's
 // clock stopped. It goes on once neither holds.
 void pauseDemo() {
@@ -174,7 +179,7 @@ void pauseDemo() {
 void resumeDemoUnlessHeld() {
     if (window.hidden || window.contextLost) return;
     ofkit::frame::resumed();
-    if (window.pass != nullptr) ofkitRunFrames(iterate);
+    runFramesUnlessHeld();
 }
 
 EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* /*userData*/) {
@@ -339,7 +344,7 @@ void showFrame() {
 
 void repeatPasses(bool (*pass)()) {
     window.pass = pass;
-    if (!window.hidden && !window.contextLost) ofkitRunFrames(iterate);
+    runFramesUnlessHeld();
     // The app and the kit live on: main() is left without returning, back to the browser.
     emscripten_unwind_to_js_event_loop();
 }
