@@ -1445,8 +1445,10 @@ async function testOfflineFaults(browser) {
       const registration = await navigator.serviceWorker.getRegistration();
       return (!registration || !(registration.installing || registration.waiting || registration.active)) && (await caches.keys()).length === 0;
     }, { timeout: 60000, polling: 200 });
+    // Counted before the reload: its first frame may come before its load event does.
+    const reloadedFrom = failed.log.lines.length;
     await failed.page.reload();
-    await failed.log.waitFor(/^shipdrift: first frame/, failed.log.lines.length);
+    await failed.log.waitFor(/^shipdrift: first frame/, reloadedFrom);
     const uncontrolled = await failed.page.evaluate(() => navigator.serviceWorker.controller === null);
     check('a failed cache fill keeps no cache and no worker, and the page works online', uncontrolled);
 
