@@ -40,13 +40,10 @@
   }
   window.addEventListener('resize', fit);
   // A message that replaces the help may change the panel's height, and so do the readouts'
-  // lines when they come or go. A readout's new text alone does not (each has a line of its
-  // own), and it changes a dozen times a second: it lays out nothing again.
-  var readouts = document.getElementById('readouts-list');
-  new MutationObserver(function (changes) {
-    var moved = changes.some(function (change) { return change.target === readouts || !readouts.contains(change.target); });
-    if (moved) fit();
-  }).observe(panel, { childList: true, subtree: true, characterData: true });
+  // lines when they come or go: each replaces or adds elements. A readout's new text alone does
+  // not (each has a line of its own), and it changes a dozen times a second: readouts.js
+  // changes its text node in place, which changes no list of children and is not watched.
+  new MutationObserver(fit).observe(panel, { childList: true, subtree: true });
   fitOnRatioChange();
   fit();
 })();
