@@ -1480,6 +1480,9 @@ async function firstFrameOnASlowPhone(browser, base) {
   ];
   const loads = Number(process.env.LOADS ?? 7);
   const times = { 'shipdrift page': [], 'one triangle': [] };
+  // When the last byte of a page's own files (the page, its scripts, the wasm) arrived: how much
+  // of the first frame's time is the network's alone.
+  const arrived = { 'shipdrift page': [], 'one triangle': [] };
   const bytes = {};
   // Load 0 of each is not counted: a browser's first pages pay for starting its processes.
   for (let load = 0; load <= loads; ++load) {
@@ -1504,9 +1507,16 @@ async function firstFrameOnASlowPhone(browser, base) {
       }));
       await page.goto(url);
       const ms = await Promise.race([firstFrame, sleep(60000).then(() => NaN)]);
-      if (load > 0) times[name].push(ms);
+      const filesIn = await page.evaluate(() => Math.round(Math.max(...[
+        ...performance.getEntriesByType('navigation'),
+        ...performance.getEntriesByType('resource').filter((entry) => /\.(html|js|wasm)$/.test(new URL(entry.name).pathname)),
+      ].map((entry) => entry.responseEnd))));
+      if (load > 0) {
+        times[name].push(ms);
+        arrived[name].push(filesIn);
+      }
       bytes[name] = [...wire.values()];
-      console.log(`load ${load}, ${name}: first frame ${ms} ms after navigation`);
+      console.log(`load ${load}, ${name}: first frame ${ms} ms after navigation, its files all in at ${filesIn} ms`);
       await context.close();
     }
   }
@@ -1519,6 +1529,9 @@ async function firstFrameOnASlowPhone(browser, base) {
   const triangle = median(times['one triangle']);
   console.log(`first frame on a slow phone, median of ${loads} loads each: shipdrift page ${demo} ms, one triangle ${triangle} ms, `
     + `ratio ${(demo / triangle).toFixed(2)}`);
+  const demoFilesIn = median(arrived['shipdrift page']);
+  console.log(`the page's files all in (median): shipdrift page ${demoFilesIn} ms (${(demoFilesIn / triangle).toFixed(2)} × the triangle's first frame), `
+    + `one triangle ${median(arrived['one triangle'])} ms`);
 }
 
 // ---------------------------------------------------------------------------------------------
