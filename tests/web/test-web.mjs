@@ -24,7 +24,18 @@ const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const measuring = nativeFrames === '--measure';
 const slowPhoneMeasuring = nativeFrames === '--slow-phone';
 const picturing = nativeFrames === '--pictures';
-const runLimitSeconds = 1800;
+// The browsers the run drives: Debian's Chromium and Firefox, then each binary that
+// OLDER_BROWSERS lists as kind=path (an older release unpacked into a folder), every test again.
+const browsers = [
+  { kind: 'chromium', binary: '/usr/lib/chromium/chromium' },
+  { kind: 'firefox', binary: '/usr/bin/firefox-esr' },
+  ...(process.env.OLDER_BROWSERS ?? '').split(/\s+/).filter(Boolean).map((pair) => {
+    const [kind, binary] = pair.split('=');
+    return { kind, binary, older: true };
+  }),
+];
+// The whole run's bound: a quarter of an hour for each browser's tests.
+const runLimitSeconds = 900 * browsers.length;
 const pageWeightLimit = 160 * 1024;
 // Pixels of lines and triangles that a browser's rasteriser may set differently from a desktop
 // driver's, per frame; each of them must also lie on the edge of a drawn shape.
@@ -60,14 +71,14 @@ function startServer(directory, port = 0) {
   });
 }
 
-function launchBrowser(kind, userDataDir) {
+function launchBrowser({ kind, binary }, userDataDir) {
   if (kind === 'firefox') {
     // Headless Firefox offers no WebGL here: a window on the display the run is given
     // (scripts/test-web.sh runs it in a private Xvfb), driven over WebDriver BiDi.
-    return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false, userDataDir });
+    return puppeteer.launch({ browser: 'firefox', executablePath: binary, headless: false, userDataDir });
   }
   return puppeteer.launch({
-    executablePath: '/usr/lib/chromium/chromium',
+    executablePath: binary,
     headless: true,
     userDataDir,
     args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -115,6 +126,45 @@ async function openPage(browser, url, viewport = { width: 1100, height: 850 }, p
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Resolves once `predicate(arg)` (which may be async) holds in the page, tried on every animation
+// frame, or every `polling` ms; a navigation on the way (a reload by the page itself) starts the
+// wait again in the new document. Puppeteer's own waitForFunction makes the predicate with
+// `new Function` inside the page, which Firefox ESR 140 refuses under the page's
+// Content-Security-Policy; here the whole wait is one expression that the browser's driver
+// evaluates, as it does every other page.evaluate.
+const contextGone = /context was destroyed|Cannot find context|navigated|DiscardedBrowsingContext|no such frame/i;
+
+async function waitInPage(page, predicate, arg = null, { timeout = 30000, polling = 'raf' } = {}) {
+  const next = polling === 'raf' ? 'requestAnimationFrame(look)' : `setTimeout(look, ${Number(polling)})`;
+  const expression = `new Promise((resolve, reject) => {
+    const predicate = ${predicate};
+    const look = () => Promise.resolve(predicate(${JSON.stringify(arg)}))
+      .then((holds) => (holds ? resolve(true) : ${next}), reject);
+    look();
+  })`;
+  let timer;
+  let over = false;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`waited ${timeout} ms in the page for ${String(predicate).slice(0, 80)}`)), timeout);
+  });
+  const waitAcrossNavigations = async () => {
+    while (!over) {
+      try {
+        return await page.evaluate(expression);
+      } catch (error) {
+        if (!contextGone.test(error.message)) throw error;
+      }
+    }
+    return false;
+  };
+  try {
+    return await Promise.race([waitAcrossNavigations(), limit]);
+  } finally {
+    over = true;
+    clearTimeout(timer);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The canvas against the native frames
@@ -501,8 +551,7 @@ const centreOf = (page, id) => page.evaluate((buttonId) => {
 }, id);
 
 // Once the page's buttons `ids` show as held.
-const buttonsHeld = (page, ids) => page.waitForFunction((list) => list.every((id) => document.getElementById(id).classList.contains('held')),
-  { timeout: 10000 }, ids);
+const buttonsHeld = (page, ids) => waitInPage(page, (list) => list.every((id) => document.getElementById(id).classList.contains('held')), ids, { timeout: 10000 });
 
 async function finger(page, id, buttonId) {
   return { id, ...(await centreOf(page, buttonId)) };
@@ -1161,7 +1210,7 @@ async function testReadoutsText(browser, base) {
 async function testReadoutsOnThePage(browser, base) {
   const { page, log } = await openPage(browser, `${base}/site/index.html`, { width: 390, height: 844, deviceScaleFactor: 3 });
   await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$/);
-  await page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+  await waitInPage(page, () => document.querySelectorAll('#readouts-list li').length > 0);
   const look = () => page.evaluate(() => {
     const region = document.getElementById('readouts');
     const items = [...document.querySelectorAll('#readouts-list li')];
@@ -1245,7 +1294,7 @@ const axePages = [
 async function testAccessibility(browser, base, { name, file, viewport, ready }) {
   const { page, log } = await openPage(browser, `${base}/site/${file}`, viewport);
   if (ready) await log.waitFor(ready);
-  if (file === 'index.html') await page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+  if (file === 'index.html') await waitInPage(page, () => document.querySelectorAll('#readouts-list li').length > 0);
   await page.evaluate(axeSource);
   const violations = await page.evaluate(async () => {
     const results = await window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } });
@@ -1268,7 +1317,7 @@ async function testContentSecurityPolicy(browser, base, { file, ready }) {
     });
   }));
   if (ready) await log.waitFor(ready);
-  else await page.waitForFunction(() => document.readyState === 'complete' && [...document.images].every((image) => image.complete));
+  else await waitInPage(page, () => document.readyState === 'complete' && [...document.images].every((image) => image.complete));
   const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
   const violations = () => log.lines.filter((line) => line.startsWith('policy violation: '));
   const clean = violations().length === 0;
@@ -1388,17 +1437,16 @@ async function testOffline(browser) {
   try {
     const first = await openPage(browser, `${copy.base}/site/index.html`);
     await first.log.waitFor(/^shipdrift: offline copy registered$/);
-    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000, polling: 100 });
+    await waitInPage(first.page, () => navigator.serviceWorker.controller !== null, null, { timeout: 60000, polling: 100 });
     const [oldCache] = await cacheNames(first.page);
     await first.page.close();
 
     copy.server.kill();
     const offline = await openPage(browser, `${copy.base}/site/index.html?from=an-address`);
     await offline.log.waitFor(/^shipdrift: first frame/);
-    await offline.page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+    await waitInPage(offline.page, () => document.querySelectorAll('#readouts-list li').length > 0);
     await Promise.all([offline.page.waitForNavigation(), offline.page.click('#help a[href="explanation.html"]')]);
-    await offline.page.waitForFunction(() => document.readyState === 'complete' && [...document.images].every((image) => image.complete),
-      { timeout: 30000 });
+    await waitInPage(offline.page, () => document.readyState === 'complete' && [...document.images].every((image) => image.complete));
     const plotWidth = await offline.page.evaluate(() => document.querySelector('img[src="drift.png"]')?.naturalWidth ?? 0);
     check('after one visit the page, the explanation and the plot open with no network',
       plotWidth > 0 && offline.log.errors.length === 0, `plot ${plotWidth} px wide${offline.log.errors.length ? `; ${offline.log.errors[0]}` : ''}`);
@@ -1410,10 +1458,10 @@ async function testOffline(browser) {
       '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
     await copy.restart();
     const next = await openPage(browser, `${copy.base}/site/index.html`);
-    await next.page.waitForFunction(async (old) => {
+    await waitInPage(next.page, async (old) => {
       const names = await caches.keys();
       return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller !== null;
-    }, { timeout: 60000, polling: 200 }, oldCache);
+    }, oldCache, { timeout: 60000, polling: 200 });
     await next.log.waitFor(/^shipdrift: first frame/, next.log.lines.findLastIndex((line) => /^shipdrift: offline copy registered$/.test(line)) + 1)
       .catch(() => {});
     // The worker itself is the browser's to fetch, and is not kept in the cache.
@@ -1441,10 +1489,10 @@ async function testOfflineFaults(browser) {
     fs.rmSync(path.join(copy.site, 'drift.png'));
     const failed = await openPage(browser, `${copy.base}/site/index.html`);
     await failed.log.waitFor(/^shipdrift: offline copy registered$/);
-    await failed.page.waitForFunction(async () => {
+    await waitInPage(failed.page, async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return (!registration || !(registration.installing || registration.waiting || registration.active)) && (await caches.keys()).length === 0;
-    }, { timeout: 60000, polling: 200 });
+    }, null, { timeout: 60000, polling: 200 });
     // Counted before the reload: its first frame may come before its load event does.
     const reloadedFrom = failed.log.lines.length;
     await failed.page.reload();
@@ -1455,7 +1503,7 @@ async function testOfflineFaults(browser) {
     const without = await openPage(browser, `${copy.base}/site/index.html`, undefined,
       (fresh) => fresh.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; }));
     await without.log.waitFor(/^shipdrift: first frame/);
-    await without.page.waitForFunction(() => document.querySelectorAll('#readouts-list li').length > 0, { timeout: 30000 });
+    await waitInPage(without.page, () => document.querySelectorAll('#readouts-list li').length > 0);
     check('without service workers the page works as before', without.log.errors.length === 0, without.log.errors.slice(0, 3).join(' | '));
   } finally {
     copy.remove();
@@ -1556,7 +1604,7 @@ const stateBits = (page) => page.evaluate(() => Array.from({ length: 11 },
 const appTime = (page) => page.evaluate(() => Module._shipdriftTime());
 
 // Once the app's clock has passed `seconds`.
-const appTimePassed = (page, seconds) => page.waitForFunction((limit) => Module._shipdriftTime() > limit, { timeout: 30000 }, seconds);
+const appTimePassed = (page, seconds) => waitInPage(page, (limit) => Module._shipdriftTime() > limit, seconds);
 
 // A bench control pressed from the keyboard: focused, then Enter or Space.
 async function pressControl(page, selector, key) {
@@ -1568,7 +1616,7 @@ async function pressControl(page, selector, key) {
 async function stepOnce(page, key) {
   const before = await appTime(page);
   await pressControl(page, '#step', key);
-  await page.waitForFunction((time) => Module._shipdriftTime() !== time, { timeout: 30000 }, before);
+  await waitInPage(page, (time) => Module._shipdriftTime() !== time, before);
 }
 
 const benchKeys = { u: 'ArrowUp', l: 'ArrowLeft', r: 'ArrowRight' };
@@ -1638,7 +1686,7 @@ async function testFixedRate(browser, base, { fps, speed }) {
     `${played} frames in ${Math.round(playedFor)} ms, at most ${fastest.toFixed(1)}`);
 
   await pressControl(page, '#reset', 'Enter');
-  await page.waitForFunction(() => Module._shipdriftTime() === 0, { timeout: 30000 });
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
   const reset = await stateBits(page);
   await stepScript(page, benchScript, benchScriptFrames);
   const again = await stateBits(page);
@@ -1686,7 +1734,7 @@ async function testDisplayRateSteps(browser, base) {
   await sleep(holdSeconds * 1000);
   const stood = (await appTime(page)) === pausedAt;
   await pressControl(page, '#step', ' ');
-  await page.waitForFunction((time) => Module._shipdriftTime() !== time, { timeout: 30000 }, pausedAt);
+  await waitInPage(page, (time) => Module._shipdriftTime() !== time, pausedAt);
   const stepMs = Math.round(((await appTime(page)) - pausedAt) * 1000);
   await sleep(holdSeconds * 1000);
   const afterPlay = await stepExcess(page, () => pressControl(page, '#pause', 'Enter'));
@@ -1733,7 +1781,7 @@ const redrawWait = 300;
 // second, which throws the ships several units apart).
 async function testPlot(browser, base) {
   const { page, log } = await openBench(browser, base, '?paused=1', { width: 1600, height: 900 });
-  await page.waitForFunction(() => !document.getElementById('plot').hidden, { timeout: 30000 });
+  await waitInPage(page, () => !document.getElementById('plot').hidden);
   await sleep(redrawWait);
   const still = await plotTrace(page);
   const flat = still.count > still.width && still.bottom - still.top <= 4 && still.bottom > 0.8 * still.height;
@@ -1833,7 +1881,7 @@ async function testAddressRoundTrip(browser, base) {
   await page.focus('#rates button[data-fps="60"]');
   const heading = await page.evaluate(() => Module._shipdriftStateBits(5));
   await page.keyboard.down('ArrowLeft');
-  await page.waitForFunction((bits) => Module._shipdriftStateBits(5) !== bits, { timeout: 30000 }, heading);
+  await waitInPage(page, (bits) => Module._shipdriftStateBits(5) !== bits, heading);
   await page.keyboard.up('ArrowLeft');
   const steered = await state();
 
@@ -1945,13 +1993,18 @@ async function runBrowserTest(context, [name, run]) {
 const { server, base } = await startServer(buildWeb);
 started.server = server;
 const benchmarking = measuring || slowPhoneMeasuring;
-const browserKinds = benchmarking || picturing ? ['chromium'] : ['chromium', 'firefox'];
-for (const kind of browserKinds) {
+const runBrowsers = benchmarking || picturing ? browsers.slice(0, 1) : browsers;
+for (const { kind, binary, older } of runBrowsers) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `shipdrift-${kind}-`));
   let browser = null;
+  // The installed browsers' checks are named by their kind, an older one's by its version too.
+  let name = kind;
   try {
-    browser = await launchBrowser(kind, userDataDir);
+    browser = await launchBrowser({ kind, binary }, userDataDir);
     started.browser = browser;
+    const version = await browser.version();
+    if (older) name = `${kind} ${/\/(\d+)/.exec(version)?.[1] ?? version}`;
+    console.log(`${name}: ${version} (${binary})`);
     if (measuring) {
       await measure(browser, base);
     } else if (slowPhoneMeasuring) {
@@ -1959,13 +2012,13 @@ for (const kind of browserKinds) {
     } else if (picturing) {
       await takePictures(browser, base, nativeBuild);
     } else {
-      checkPrefix = `${kind}: `;
+      checkPrefix = `${name}: `;
       for (const test of browserTests) {
-        if (!only || only.test(`${kind}: ${test[0]}`)) await runBrowserTest({ browser, base, kind }, test);
+        if (!only || only.test(`${name}: ${test[0]}`)) await runBrowserTest({ browser, base, kind }, test);
       }
     }
   } catch (error) {
-    check('the browser starts', false, String(error.message).split('\n')[0]);
+    check(`${name} starts`, false, String(error.message).split('\n')[0]);
   } finally {
     await browser?.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
