@@ -10,6 +10,14 @@
 
 namespace ofkit {
 
+namespace {
+
+// How early a fixed-rate frame may come and still be on time: animation frames jitter around the
+// display's period.
+double earlyBy(double period) { return std::min(period / 4.0, 4.0); }
+
+}  // namespace
+
 void FrameBench::setFrameRate(int framesPerSecond) {
     rate = framesPerSecond > 0 ? framesPerSecond : displayRate;
     settingChanged();
@@ -90,8 +98,7 @@ int FrameBench::updatesDue(double now) {
         return 1;
     }
     const double period = 1000.0 * slowdown / rate;
-    // A frame a little early is on time: animation frames jitter around the display's period.
-    const double early = std::min(period / 4.0, 4.0);
+    const double early = earlyBy(period);
     if (nextDue < 0.0) nextDue = now;
     int due = 0;
     while (now + early >= nextDue && due < mostUpdatesPerFrame) {
@@ -116,6 +123,14 @@ void FrameBench::beforeUpdate() {
     }
     ++patternFrames;
     reading = patternStart + patternFrames * 1000 / static_cast<std::uint64_t>(anchoredRate);
+}
+
+double FrameBench::idleAfter(double now) const {
+    if (restart != nullptr || follows()) return 0.0;
+    if (paused) return stepWanted ? 0.0 : -1.0;
+    if (rate == displayRate) return 0.0;
+    if (nextDue < 0.0) return 0.0;
+    return std::max(nextDue - earlyBy(1000.0 * slowdown / rate) - now, 0.0);
 }
 
 void FrameBench::restartPacing() {

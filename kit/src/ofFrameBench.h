@@ -49,6 +49,11 @@ public:
     // The next frame's interval is not measured from the last one (after a hidden tab).
     void restartPacing();
 
+    // After the frame at `now`: how long until the next one takes an update, in milliseconds, or
+    // a negative number while paused with no step wanted. 0 when the next frame does (playing at
+    // the display's rate, or a fresh app waiting).
+    double idleAfter(double now) const;
+
 private:
     // More frames than this due at once (the page was busy) are dropped rather than caught up.
     static constexpr int mostUpdatesPerFrame = 8;

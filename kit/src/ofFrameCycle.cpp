@@ -288,6 +288,15 @@ void offerBench(bool offer) {
 
 ofkit::FrameBench& bench() { return runner.bench; }
 
+double restAfterPass() {
+    if (!runner.benchOffered || runner.displayRequested || runner.clockHeld) return 0.0;
+    const double idle = runner.bench.idleAfter(static_cast<double>(ofkit::clock::sourceMilliseconds()));
+    if (idle >= 0.0) return idle;
+    // Play after the rest steps as after a hidden tab: the rest is not an interval between frames.
+    runner.bench.restartPacing();
+    return restUntilWoken;
+}
+
 void mouseButton(int button, bool pressed, int x, int y) {
     if (!appRuns() || !trackPointer(x, y)) return;
     if (pressed) {

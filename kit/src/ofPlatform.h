@@ -113,6 +113,15 @@ void offerBench(bool offer);
 // The bench, whose settings the platform hands on as its user changes them.
 FrameBench& bench();
 
+// After a pass, how long the loop may rest before the next one, in milliseconds: 0 when the next
+// frame wants a pass, more when nothing is due until then (the bench at a fixed rate below the
+// display's), restUntilWoken when nothing changes until an event comes (the bench paused). The
+// pass after a rest takes an ordinary frame's step, never one as long as the rest. For a platform
+// whose loop can wait for its events (a web page); a window that swaps at the display's rate
+// simply runs every pass.
+constexpr double restUntilWoken = -1.0;
+double restAfterPass();
+
 // False once a quit has been requested: from then on the app sees no event, update or draw.
 bool running();
 

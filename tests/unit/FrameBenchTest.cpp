@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -114,6 +115,55 @@ TEST(FrameBenchTest, SlowMotionAtTheDisplaysRateStepsAQuarterOfEachFrame) {
         total += step;
     }
     EXPECT_NEAR(static_cast<double>(total), 119 * display60 / 4, 1.0);
+}
+
+// A page that skips the animation frames in which the bench says nothing is due, as a resting web
+// page does (waking a few ms before the next update), takes the same updates on the same readings
+// as a page that runs every frame, in a fraction of the frames. Paused, it rests until woken.
+TEST(FrameBenchTest, APageThatRestsUntilTheNextUpdateTakesTheSameStepsInFewerFrames) {
+    constexpr double wakeLead = 8.0;  // ofWebFrames.js
+    const struct {
+        int rate, slowdown;
+        double display;
+        int mostFramesPerUpdate;  // the frame that updates, the one that shows it, one woken early
+    } cases[] = {{15, 1, display60, 3}, {30, 1, display60, 3}, {15, 4, display60, 3}, {60, 1, 1000.0 / 144.0, 3},
+                 {60, 1, display60, 2}, {144, 1, display60, 1}};
+    for (const auto& pace : cases) {
+        SCOPED_TRACE(testing::Message() << pace.rate << " frames per second, slowed " << pace.slowdown << " times, "
+                                        << 1000.0 / pace.display << " Hz display");
+        Page everyFrame;
+        Page resting;
+        for (Page* page : {&everyFrame, &resting}) {
+            page->bench.setFrameRate(pace.rate);
+            page->bench.setSlowdown(pace.slowdown);
+        }
+        int restingFrames = 0;
+        double wakeAt = 0.0;
+        for (int frame = 0; frame < 600; ++frame) {
+            everyFrame.frame(pace.display);
+            if (everyFrame.now < wakeAt) {
+                resting.now += pace.display;
+                continue;
+            }
+            ++restingFrames;
+            const int due = resting.frame(pace.display);
+            // The frame after an update shows it.
+            const double idle = due > 0 ? 0.0 : resting.bench.idleAfter(resting.now);
+            ASSERT_GE(idle, 0.0);
+            wakeAt = resting.now + std::max(idle - wakeLead, 0.0);
+        }
+        EXPECT_EQ(resting.readings, everyFrame.readings);
+        EXPECT_LE(restingFrames, pace.mostFramesPerUpdate * static_cast<int>(everyFrame.readings.size()) + 1);
+    }
+
+    Page paused;
+    paused.frame();
+    EXPECT_EQ(paused.bench.idleAfter(paused.now), 0.0);  // playing at the display's rate
+    paused.bench.setPaused(true);
+    paused.frame();
+    EXPECT_LT(paused.bench.idleAfter(paused.now), 0.0);
+    paused.bench.step();
+    EXPECT_EQ(paused.bench.idleAfter(paused.now), 0.0);
 }
 
 }  // namespace

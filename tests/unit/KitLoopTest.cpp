@@ -410,6 +410,33 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
     }
 }
 
+// After each pass the loop is told how long it may rest: not at all while a frame waits to be
+// shown or the app plays at the display's rate, until the next update at a fixed rate, until woken
+// while paused. Play after an hour at rest takes one frame's step, not the hour.
+TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndPlayAfterARestStepsOneFrame) {
+    RecordingApp& app = startApp();
+    const auto restAfterPassIn = [](std::uint64_t milliseconds, const BenchAction& action) {
+        ManualClock::milliseconds += milliseconds;
+        action();
+        ofRunLoopPasses(1);
+        return ofkit::frame::restAfterPass();
+    };
+    const BenchAction none = [] {};
+    EXPECT_EQ(restAfterPassIn(16, none), 0.0);
+    // The pass shows the last update, and nothing changes after it.
+    EXPECT_EQ(restAfterPassIn(16, [] { bench().setPaused(true); }), ofkit::frame::restUntilWoken);
+    EXPECT_EQ(restAfterPassIn(16, [] { bench().step(); }), 0.0);
+    EXPECT_EQ(restAfterPassIn(16, none), ofkit::frame::restUntilWoken);
+    const std::uint64_t beforeRest = app.updateTimes.back();
+    EXPECT_EQ(restAfterPassIn(3600 * 1000, [] { bench().setPaused(false); }), 0.0);
+    EXPECT_EQ(app.updateTimes.back() - beforeRest, 16u);
+
+    // 15 frames a second: the pass after an update shows it, then the loop rests until 4 ms before
+    // the next update is due, 1/15 s after the last.
+    EXPECT_EQ(restAfterPassIn(16, [] { bench().setFrameRate(15); }), 0.0);
+    EXPECT_NEAR(restAfterPassIn(16, none), 1000.0 / 15.0 - 16.0 - 4.0, 1e-6);
+}
+
 // A page hands on the settings in its address before its window opens and offers the bench.
 TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart) {
     ofkit::frame::offerBench(false);

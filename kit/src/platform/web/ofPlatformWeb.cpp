@@ -5,6 +5,11 @@
 //   - The loop cannot block. repeatPasses() hands the core's pass to the browser, which calls it
 //     once per animation frame (ofWebFrames.js). The browser shows what the canvas holds once the
 //     pass returns.
+//   - The page rests whenever nothing can change: with the bench paused it asks for no frames at
+//     all, and at a fixed rate below the display's only for the frames that rate shows
+//     (frame::restAfterPass). Every event that can change something wakes it: a key, the page's
+//     controls and bench, a resize or a new pixel ratio (which redraw the last frame), the GL
+//     context given back.
 //   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
 //     iteration, as a desktop loop takes them from its event queue.
 //   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
@@ -53,10 +58,10 @@
 #include <string>
 
 // ofWebFrames.js: the core's pass once per animation frame, from ofkitRunFrames() until
-// ofkitStopFrames().
-extern "C" void ofkitRunFrames(void (*pass)());
+// ofkitStopFrames(), resting for as long as each pass says unless ofkitWakeFrames() wakes it.
+extern "C" void ofkitRunFrames(double (*pass)());
 extern "C" void ofkitStopFrames();
-
+extern "C" void ofkitWakeFrames();
 namespace {
 
 constexpr const char* canvas = "#canvas";
@@ -129,6 +134,7 @@ void queueKey(int key, bool pressed) {
     const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
     if (window.pendingKeyCount == room) return;
     window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    ofkitWakeFrames();
 }
 
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
@@ -161,11 +167,18 @@ EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
     return EM_FALSE;
 }
 
-void iterate();
+double iterate();
 
 // The frames run once the loop has its pass, unless the tab is hidden or the GL context lost.
 void runFramesUnlessHeld() {
     if (window.pass != nullptr && !window.hidden && !window.contextLost) ofkitRunFrames(iterate);
+}
+
+// The last frame drawn again, at rest too: the page's look changed, or the GL context was lost
+// with what it held.
+void repaint() {
+    ofkit::frame::repaintRequested();
+    ofkitWakeFrames();
 }
 
 // A hidden tab and a lost GL context pause the demo alike: a focus loss, no frames, the app's
@@ -179,6 +192,7 @@ void pauseDemo() {
 void resumeDemoUnlessHeld() {
     if (window.hidden || window.contextLost) return;
     ofkit::frame::resumed();
+    ofkit::frame::repaintRequested();
     runFramesUnlessHeld();
 }
 
@@ -255,7 +269,7 @@ void frameShown() {
     ofkit::frame::loopEnded();
 }
 
-void iterate() {
+double iterate() {
     const bool clockWasHeld = ofkit::frame::clockHeldForPace();
     if (!window.pass()) endDemo();
     if (clockWasHeld && !ofkit::frame::clockHeldForPace()) {
@@ -269,7 +283,23 @@ void iterate() {
             if (Module['onFirstFrame']) Module['onFirstFrame']();
         });
     }
+    return ofkit::frame::restAfterPass();
 }
+
+// A resize, or a new pixel ratio without one (a zoom, a move to another screen), redraws the last
+// frame.
+EM_JS(void, repaintOnNewLook, (), {
+    function watchPixelRatio() {
+        var query = matchMedia('(resolution: ' + (devicePixelRatio || 1) + 'dppx)');
+        query.addEventListener('change', function changed() {
+            query.removeEventListener('change', changed);
+            _ofkitWebRepaint();
+            watchPixelRatio();
+        });
+    }
+    addEventListener('resize', function() { _ofkitWebRepaint(); });
+    watchPixelRatio();
+});
 
 EM_JS(void, copyPageTitle, (char* buffer, int size), { stringToUTF8(document.title, buffer, size); });
 
@@ -304,6 +334,7 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, contextLost);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
+    repaintOnNewLook();
     ofkit::frame::holdClockUntilSteadyPace(true);
     ofkit::frame::offerBench(true);
 }
@@ -357,10 +388,26 @@ void setSwapInterval(int /*interval*/) {}
 // events join the keyboard's in one queue.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebRepaint() { repaint(); }
+
+// Each of the bench's settings wakes a resting loop, which takes it at the next frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
     ofkit::frame::bench().setFrameRate(framesPerSecond);
+    ofkitWakeFrames();
 }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) { ofkit::frame::bench().setSlowdown(factor); }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) { ofkit::frame::bench().setPaused(paused != 0); }
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() { ofkit::frame::bench().step(); }
-void ofkitBenchRestart(ofBaseApp* app) { ofkit::frame::bench().restartWith(app); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) {
+    ofkit::frame::bench().setSlowdown(factor);
+    ofkitWakeFrames();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) {
+    ofkit::frame::bench().setPaused(paused != 0);
+    ofkitWakeFrames();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() {
+    ofkit::frame::bench().step();
+    ofkitWakeFrames();
+}
+void ofkitBenchRestart(ofBaseApp* app) {
+    ofkit::frame::bench().restartWith(app);
+    ofkitWakeFrames();
+}
