@@ -21,13 +21,13 @@ echo "shipdrift web: installing the npm packages of tests/web/package-lock.json"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) | keep_talking "installing the npm packages"
 
 if [[ ${1:-} == measure ]]; then
-  exec node tests/web/test-web.mjs build-web --measure
+  exec node scripts/web-measure.mjs build-web frames
 fi
 if [[ ${1:-} == slow-phone ]]; then
-  exec node tests/web/test-web.mjs build-web --slow-phone
+  exec node scripts/web-measure.mjs build-web slow-phone
 fi
 if [[ ${1:-} == pictures ]]; then
-  exec node tests/web/test-web.mjs build-web --pictures docs
+  exec node scripts/web-pictures.mjs build-web docs
 fi
 
 # The release of a browser that Debian's base archive holds, where the installed one is newer (a
@@ -68,4 +68,4 @@ frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 scripts/lib/with-xvfb.sh build/tests/web-scene "$frames"
 # Firefox runs in a window (it has no WebGL headless here), so the run gets a display of its own.
-scripts/lib/with-xvfb.sh node tests/web/test-web.mjs build-web "$frames" build | keep_talking "running the page tests"
+scripts/lib/with-xvfb.sh node tests/web/run.mjs build-web "$frames" build | keep_talking "running the page tests"

@@ -469,6 +469,27 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
     EXPECT_EQ(fresh->updateTimes, (std::vector<std::uint64_t>{0, 16}));
 }
 
+// Reset at a fixed rate, wherever the old app had got to in the rate's pattern of whole
+// milliseconds (16, 17, 17 at 60): the fresh app's clock reads at its updates what a fresh
+// start's reads.
+TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
+    const auto updateTimes = [](const RecordingApp& app, int passes) {
+        for (int pass = 0; pass < passes; ++pass) {
+            ManualClock::milliseconds += 16;
+            ofRunLoopPasses(1);
+        }
+        return app.updateTimes;
+    };
+    bench().setFrameRate(60);
+    const std::vector<std::uint64_t> fresh = updateTimes(startApp(), 8);
+    ASSERT_GE(fresh.size(), 6u);
+    auto* reset = new RecordingApp;
+    bench().restartWith(reset);
+    ManualClock::milliseconds += 16;
+    ofRunLoopPasses(1);
+    EXPECT_EQ(updateTimes(*reset, 8), fresh);
+}
+
 // A fresh app handed over while the clock is held for a steady pace is held too: its clock starts
 // with the pace's, on a whole interval.
 TEST_F(KitBenchTest, AFreshAppWhileTheClockIsHeldForThePaceIsHeldToo) {

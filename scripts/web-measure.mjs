@@ -1,0 +1,153 @@
+// The demo's page measured in Chromium against a bare page that draws one WebGL triangle
+// (test-site/triangle.html), the two loaded in turn so that a change in the machine's load falls
+// on both alike; scripts/test-web.sh runs it.
+//
+//   node web-measure.mjs BUILD_WEB frames       frames per second and main-thread work per frame
+//                                               (PAIRS, default 8; SECONDS_PER_RUN, default 3)
+//   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
+//                                               on the wire (LOADS of each, default 7)
+
+import { animationFrames, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
+
+const [buildWeb, mode] = process.argv.slice(2);
+
+// The two pages, each with the line it prints at its first frame.
+const pagesOf = (base) => [
+  ['shipdrift page', `${base}/site/index.html`, /^shipdrift: first frame (\d+) ms after navigation$/],
+  ['one triangle', `${base}/test-site/triangle.html`, /^triangle: first frame (\d+) ms after navigation$/],
+];
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length / 2;
+  return sorted.length % 2 ? sorted[Math.floor(middle)] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Room for the bench's plot beside the demo, so that the page is measured with it shown.
+const measureViewport = { width: 1600, height: 900 };
+
+async function measureFrames(browser, base) {
+  const pages = pagesOf(base);
+  const pairs = Number(process.env.PAIRS ?? 8);
+  const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
+  const ratios = { wall: [], processor: [] };
+  for (let pair = 1; pair <= pairs; ++pair) {
+    const work = { wall: [], processor: [] };
+    for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
+      // A context of its own, as every learner's first visit: no service worker from the load before.
+      const context = await browser.createBrowserContext();
+      const { page, log } = await openUntil(context, url, firstLine, { viewport: measureViewport });
+      // Settled: the browser's uneven first frames are behind.
+      await animationFrames(page, log, 60);
+      const plotShown = await page.evaluate(() => document.getElementById('plot')?.hidden === false);
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      const before = await metric();
+      // The frames of a stretch of wall-clock time, which is what is measured.
+      const frames = await page.evaluate((ms) => new Promise((resolve) => {
+        let count = 0;
+        const start = performance.now();
+        const tick = () => {
+          ++count;
+          if (performance.now() - start < ms) requestAnimationFrame(tick); else resolve(count);
+        };
+        requestAnimationFrame(tick);
+      }), seconds * 1000);
+      const after = await metric();
+      const perFrame = (key) => (after[key] - before[key]) * 1000 / frames;
+      console.log(`pair ${pair}, ${name}: ${(frames / seconds).toFixed(1)} frames/s, main thread `
+        + `${perFrame('TaskDuration').toFixed(2)} ms per frame (script ${perFrame('ScriptDuration').toFixed(2)} ms, `
+        + `processor ${perFrame('ThreadTime').toFixed(2)} ms)${plotShown ? ', with the plot' : ''}`);
+      const index = pages.findIndex(([pageName]) => pageName === name);
+      work.wall[index] = perFrame('TaskDuration');
+      work.processor[index] = perFrame('ThreadTime');
+      await context.close();
+    }
+    for (const kind of Object.keys(ratios)) ratios[kind].push(work[kind][0] / work[kind][1]);
+  }
+  const summary = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return `${median(values).toFixed(2)} (range ${sorted[0].toFixed(2)}-${sorted[sorted.length - 1].toFixed(2)})`;
+  };
+  // The tasks' wall-clock time counts a main thread that waits too (for the compositor, say, or
+  // for a processor while the machine is busy); its processor time counts only what it did.
+  console.log(`main-thread work per frame, shipdrift page / one triangle, median of ${pairs} pairs: ${summary(ratios.wall)}`);
+  console.log(`main-thread processor time per frame, the same pages: ${summary(ratios.processor)}`);
+}
+
+// Chromium's slow-phone profile.
+const slowPhone = {
+  cpuSlowdown: 4,
+  network: { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+};
+
+// Each load on a cold cache under the slow-phone profile.
+async function firstFrameOnASlowPhone(browser, base) {
+  const pages = pagesOf(base);
+  const loads = Number(process.env.LOADS ?? 7);
+  const times = { 'shipdrift page': [], 'one triangle': [] };
+  // When the last byte of a page's own files (the page, its scripts, the wasm) arrived: how much
+  // of the first frame's time is the network's alone.
+  const arrived = { 'shipdrift page': [], 'one triangle': [] };
+  const bytes = {};
+  // Load 0 of each is not counted: a browser's first pages pay for starting its processes.
+  for (let load = 0; load <= loads; ++load) {
+    for (const [name, url, firstLine] of load % 2 ? pages : [...pages].reverse()) {
+      // A context of its own: no cache, no service worker, nothing from the load before.
+      const context = await browser.createBrowserContext();
+      const wire = new Map();
+      const prepare = async (page) => {
+        await page.emulateCPUThrottling(slowPhone.cpuSlowdown);
+        await page.emulateNetworkConditions(slowPhone.network);
+        await page.setCacheEnabled(false);
+        const session = await page.createCDPSession();
+        await session.send('Network.enable');
+        session.on('Network.responseReceived', ({ requestId, response }) => wire.set(requestId, { url: response.url, encoding: response.headers['content-encoding'] ?? response.headers['Content-Encoding'] ?? 'none', bytes: 0 }));
+        session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+          if (wire.has(requestId)) wire.get(requestId).bytes = encodedDataLength;
+        });
+      };
+      const { page, line } = await openUntil(context, url, firstLine, { viewport: slowPhone.viewport, prepare, seconds: 60 });
+      const ms = Number(firstLine.exec(line)[1]);
+      const filesIn = await page.evaluate(() => Math.round(Math.max(...[
+        ...performance.getEntriesByType('navigation'),
+        ...performance.getEntriesByType('resource').filter((entry) => /\.(html|js|wasm)$/.test(new URL(entry.name).pathname)),
+      ].map((entry) => entry.responseEnd))));
+      if (load > 0) {
+        times[name].push(ms);
+        arrived[name].push(filesIn);
+      }
+      bytes[name] = [...wire.values()];
+      console.log(`load ${load}, ${name}: first frame ${ms} ms after navigation, its files all in at ${filesIn} ms`);
+      await context.close();
+    }
+  }
+  for (const [name, files] of Object.entries(bytes)) {
+    const total = files.reduce((sum, file) => sum + file.bytes, 0);
+    console.log(`${name}: ${total} bytes on the wire in ${files.length} responses (${files.map((file) => `${file.url.replace(/.*\//, '')} ${file.bytes} ${file.encoding}`).join(', ')})`);
+  }
+  const demo = median(times['shipdrift page']);
+  const triangle = median(times['one triangle']);
+  console.log(`first frame on a slow phone, median of ${loads} loads each: shipdrift page ${demo} ms, one triangle ${triangle} ms, `
+    + `ratio ${(demo / triangle).toFixed(2)}`);
+  const demoFilesIn = median(arrived['shipdrift page']);
+  console.log(`the page's files all in (median): shipdrift page ${demoFilesIn} ms (${(demoFilesIn / triangle).toFixed(2)} × the triangle's first frame), `
+    + `one triangle ${median(arrived['one triangle'])} ms`);
+}
+
+const measures = { frames: measureFrames, 'slow-phone': firstFrameOnASlowPhone };
+if (!measures[mode]) {
+  console.error(`usage: node web-measure.mjs BUILD_WEB ${Object.keys(measures).join('|')}`);
+  process.exit(2);
+}
+const { server, base } = await startServer(buildWeb);
+try {
+  await withBrowser(browsers[0], async (browser) => {
+    console.log(`${browsers[0].kind}: ${await browser.version()} (${browsers[0].binary})`);
+    await measures[mode](browser, base);
+  });
+} finally {
+  server.kill();
+}

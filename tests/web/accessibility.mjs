@@ -1,0 +1,175 @@
+// The page for every learner: the readouts as text, every control by keyboard, and axe-core's
+// accessibility rules.
+
+import fs from 'node:fs';
+import { framesAfter } from './lib/input.mjs';
+import { nextPaint, readoutsListed, waitInPage } from './lib/harness.mjs';
+
+// The strings of the app's frame, in the order and colours it draws them, for the eight numbers
+// of a probe "readouts" line.
+function expectedReadouts(numbers) {
+  const [eulerX, eulerY, diffVX, diffVY, diffPX, diffPY, rk4X, rk4Y] = numbers;
+  const blue = '#0000ff';
+  const black = '#000000';
+  const red = '#ff0000';
+  return [
+    [blue, `Euler Velocity X: ${eulerX}`], [blue, `Euler Velocity Y: ${eulerY}`],
+    [black, 'Diff Velocity visualization: '], [black, `Diff Velocity X: ${diffVX}`], [black, `Diff Velocity Y: ${diffVY}`],
+    [black, `Diff Position X: ${diffPX}`], [black, `Diff Position Y: ${diffPY}`], [black, 'Diff Position visualization: '],
+    [red, `RK4 Velocity X: ${rk4X}`], [red, `RK4 Velocity Y: ${rk4Y}`],
+  ].map(([colour, text]) => `${colour} ${text}`);
+}
+
+// The readouts as text: the app's own strings, in its colours, updated at least ten times a
+// second while the frames come, and the last frame's at once when no other follows.
+async function testReadoutsText(t) {
+  const { page, log } = await t.openProbe('?clock=keys');
+  await page.evaluate(() => {
+    window.readoutUpdates = [];
+    new MutationObserver(() => window.readoutUpdates.push(performance.now()))
+      .observe(document.getElementById('readouts-list'), { childList: true, subtree: true, characterData: true });
+    // Each line's colour (as #rrggbb) and text.
+    window.readoutsShown = () => [...document.querySelectorAll('#readouts-list li')].map((item) => {
+      const [r, g, b] = getComputedStyle(item).color.match(/\d+/g).map(Number);
+      return `#${[r, g, b].map((value) => value.toString(16).padStart(2, '0')).join('')} ${item.textContent}`;
+    });
+  });
+  const start = log.lines.length;
+  await page.keyboard.down('ArrowUp');
+  await page.keyboard.down('ArrowLeft');
+  const from = await framesAfter(log, await log.waitFor(/^key 356 down$/, start), 3);
+  const watchedFrom = await page.evaluate(() => performance.now());
+  const to = await framesAfter(log, from, 90);
+  const { updates, span } = await page.evaluate((since) => ({
+    updates: window.readoutUpdates.filter((time) => time >= since).length, span: performance.now() - since,
+  }), watchedFrom);
+  const frames = log.lines.slice(from, to + 1).filter((line) => line.startsWith('frame ')).length;
+  // Ten a second, or one a frame where frames come slower than that.
+  const wanted = Math.min(frames, Math.floor(span / 100)) - 1;
+  t.check('the readouts as text are updated at least ten times a second while frames come', updates >= wanted,
+    `${updates} updates and ${frames} frames in ${Math.round(span)} ms`);
+
+  // Paused while the keys are held, so that the readouts change up to the last frame. Every frame
+  // line that the page wrote before the pause comes before the mark.
+  await page.evaluate(() => {
+    Module.pauseFrames();
+    console.log('probe test: paused');
+  });
+  const paused = await log.waitFor(/^probe test: paused$/, to);
+  const lastFrameLine = () => log.lines.findLastIndex((line) => line.startsWith('readouts '));
+  const last = lastFrameLine();
+  t.check('the probe drew frames before its pause', last > 0 && last < paused);
+  const expected = expectedReadouts(log.lines[last].split(' ').slice(1));
+  const arrived = await waitInPage(page, (wanted) => JSON.stringify(window.readoutsShown()) === JSON.stringify(wanted), expected, { timeout: 10000 })
+    .then(() => true, () => false);
+  const shown = await page.evaluate(() => window.readoutsShown());
+  t.check('the readouts as text are the last frame\'s strings, exactly, in the ships\' colours, once the frames stop',
+    arrived && lastFrameLine() === last,
+    arrived ? `${shown[0]} ... ${shown[shown.length - 1]}` : `shown ${shown.join(' | ')}; expected ${expected.join(' | ')}`);
+  await page.evaluate(() => Module.resumeFrames());
+  await page.keyboard.up('ArrowUp');
+  await page.keyboard.up('ArrowLeft');
+}
+
+// The page's own parts for screen readers, on a phone and on a desktop: a text alternative for
+// the canvas, the readouts in a labelled region that is not live, shown large on a phone and
+// hidden but there on a desktop.
+async function testReadoutsOnThePage(t) {
+  const { page, log } = await t.openDemo('', { viewport: { width: 390, height: 844, deviceScaleFactor: 3 } });
+  await readoutsListed(page);
+  const look = () => page.evaluate(() => {
+    const region = document.getElementById('readouts');
+    const items = [...document.querySelectorAll('#readouts-list li')];
+    const box = region.getBoundingClientRect();
+    let live = null;
+    for (let element = region; element; element = element.parentElement) live ??= element.getAttribute('aria-live');
+    const canvas = document.getElementById('canvas');
+    return {
+      label: document.getElementById(region.getAttribute('aria-labelledby'))?.textContent,
+      tag: region.tagName.toLowerCase(),
+      live,
+      lines: items.length,
+      smallestFont: Math.min(...items.map((item) => parseFloat(getComputedStyle(item).fontSize))),
+      box: { width: box.width, height: box.height, bottom: box.bottom },
+      display: getComputedStyle(region).display,
+      text: region.textContent,
+      canvas: `${canvas.getAttribute('role')}: ${canvas.getAttribute('aria-label')}`,
+      viewHeight: document.documentElement.clientHeight,
+    };
+  });
+  const phone = await look();
+  await page.setViewport({ width: 1100, height: 850 });
+  await nextPaint(page);
+  const desktop = await look();
+  t.check('the canvas has a text alternative', /^img: The demo: .{60,}/.test(phone.canvas), phone.canvas);
+  t.check('the readouts are a labelled region that is not announced on every change',
+    phone.tag === 'section' && phone.label === 'Readouts' && (phone.live === null || phone.live === 'off'), `${phone.tag} "${phone.label}", aria-live ${phone.live}`);
+  t.check('on a phone the readouts show as text at least 12 CSS pixels tall, within the window',
+    phone.lines === 10 && phone.smallestFont >= 12 && phone.box.height > phone.lines * 12 && phone.box.bottom <= phone.viewHeight,
+    `${phone.lines} lines at ${phone.smallestFont} px, ${phone.box.width.toFixed(0)}x${phone.box.height.toFixed(0)}`);
+  t.check('on a desktop the readouts are hidden but there for screen readers',
+    desktop.display !== 'none' && desktop.box.width <= 1 && desktop.box.height <= 1 && /RK4 Velocity Y: -?\d+\.\d{7}/.test(desktop.text),
+    `${desktop.box.width}x${desktop.box.height}, ${desktop.text.length} characters`);
+  t.check('the page logs no errors with its readouts', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+}
+
+// Every control by keyboard: Tab reaches each, in order, with a visible focus ring (the page's
+// own style), and Space or Enter held on a button is the button held (on the probe, which logs
+// the keys the app is given).
+async function testKeyboardControls(t) {
+  const demo = await t.openDemo();
+  // Every button and link, in the page's order, each named by its id, address or label.
+  const controls = await demo.page.evaluate(() => [...document.querySelectorAll('button, a[href]')]
+    .map((control) => control.id || control.getAttribute('href') || control.getAttribute('aria-label')));
+  const reached = [];
+  for (let tab = 0; tab < controls.length; ++tab) {
+    await demo.page.keyboard.press('Tab');
+    reached.push(await demo.page.evaluate(() => {
+      const focused = document.activeElement;
+      const style = getComputedStyle(focused);
+      const name = focused.id || focused.getAttribute('href') || focused.getAttribute('aria-label');
+      return `${name} ${style.outlineStyle} ${parseFloat(style.outlineWidth)}`;
+    }));
+  }
+  const expected = controls.map((name) => `${name} solid 3`);
+  t.check('Tab reaches every control in order, each with a visible focus ring', JSON.stringify(reached) === JSON.stringify(expected), reached.join(', '));
+
+  const { page, log } = await t.openProbe();
+  const held = [];
+  for (const [id, key, code] of [['turn-left', ' ', 356], ['thrust', 'Enter', 357], ['turn-right', ' ', 358]]) {
+    await page.focus(`#${id}`);
+    const mark = log.lines.length;
+    await page.keyboard.down(key);
+    await log.waitFor(new RegExp(`^key ${code} down$`), mark);
+    await page.keyboard.up(key);
+    await log.waitFor(new RegExp(`^key ${code} up$`), mark);
+    held.push(code);
+  }
+  t.check('a button is held by Space or Enter held on it', held.length === 3, `keys ${held.join(', ')} pressed and released`);
+}
+
+// axe-core's WCAG 2.x A and AA rules, run in the page.
+const axeSource = fs.readFileSync(new URL('node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+const axePages = [
+  { name: 'the demo on a phone', demo: true, viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
+  { name: 'the demo on a desktop', demo: true, viewport: { width: 1100, height: 850 } },
+  { name: 'the explanation', demo: false, viewport: { width: 1100, height: 850 } },
+];
+
+async function testAccessibility(t, { name, demo, viewport }) {
+  const { page } = demo ? await t.openDemo('', { viewport }) : await t.openPage(`${t.base}/site/explanation.html`, { viewport });
+  if (demo) await readoutsListed(page);
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => {
+    const results = await window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } });
+    return results.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
+  t.check(`axe-core finds no WCAG 2.2 A or AA violation: ${name}`, violations.length === 0, violations.join('; '));
+}
+
+export const browserTests = [
+  ['readouts as text', testReadoutsText],
+  ['readouts on the page', testReadoutsOnThePage],
+  ['controls by keyboard', testKeyboardControls],
+  ...axePages.map((axePage) => [`axe-core: ${axePage.name}`, (t) => testAccessibility(t, axePage)]),
+];

@@ -1,0 +1,358 @@
+// The bench on the demo's page: pause, step, slow motion, a frame rate, reset, the plot of the gap
+// and the settings in the address. Every control is pressed from the keyboard.
+
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { appTime, appTimePassed, nextPaint, waitInPage } from './lib/harness.mjs';
+import { pressControl } from './lib/input.mjs';
+
+// The app's state as float bits, in the order bench-run prints them.
+const stateBits = (page) => page.evaluate(() => Array.from({ length: 11 },
+  (_, index) => (Module._shipdriftStateBits(index) >>> 0).toString(16).toUpperCase().padStart(8, '0')).join(' '));
+
+// One Step, by Enter or Space; resolves once the app has taken it.
+async function stepOnce(page, key) {
+  const before = await appTime(page);
+  await pressControl(page, '#step', key);
+  await waitInPage(page, (time) => Module._shipdriftTime() !== time, before);
+}
+
+const benchKeys = { u: 'ArrowUp', l: 'ArrowLeft', r: 'ArrowRight' };
+
+// Steps through `frames` updates with the arrows held from the frames the script names
+// ([[frame, 'ul'], ...]), pressed while the Step button has the focus.
+async function stepScript(page, script, frames) {
+  const held = new Set();
+  for (let frame = 1; frame <= frames; ++frame) {
+    const change = script.find(([from]) => from === frame);
+    if (change) {
+      const wanted = new Set(change[1]);
+      for (const key of held) if (!wanted.has(key)) await page.keyboard.up(benchKeys[key]);
+      for (const key of wanted) if (!held.has(key)) await page.keyboard.down(benchKeys[key]);
+      held.clear();
+      for (const key of wanted) held.add(key);
+    }
+    await stepOnce(page, frame % 2 ? 'Enter' : ' ');
+  }
+  for (const key of held) await page.keyboard.up(benchKeys[key]);
+}
+
+// The native build stepped as the page's fixed rate steps: its bits, or the failure.
+function nativeBits(nativeBuild, fps, frames, script) {
+  const run = spawnSync(path.resolve(nativeBuild, 'tests', 'bench-run'),
+    [String(fps), String(frames), ...script.map(([from, keys]) => `${from}:${keys}`)], { encoding: 'utf8', timeout: 60000 });
+  return run.status === 0 ? run.stdout.trim() : `bench-run failed: ${run.stderr}`;
+}
+
+// The app's clock at a fixed rate reads floor(n * 1000 / fps) ms after n updates.
+function updatesAt(fps, seconds) {
+  const milliseconds = Math.round(seconds * 1000);
+  for (let frames = 0; frames <= milliseconds; ++frames) if (Math.floor((frames * 1000) / fps) === milliseconds) return frames;
+  return -1;
+}
+
+// Keys at given frames by Step, a stretch of play, then Reset and the same keys again: at a fixed
+// rate the page's ships must hold the native build's bits throughout, play no faster than the
+// rate, and Reset must give a fresh load's state with the settings kept.
+const fixedRateCases = [
+  { fps: 30, speed: 1 },
+  { fps: 60, speed: 1 },
+  { fps: 60, speed: 0.25 },
+];
+const benchScript = [[1, ''], [3, 'u'], [9, 'ul'], [12, 'u'], [15, 'r'], [17, '']];
+const benchScriptFrames = 20;
+
+async function testFixedRate(t, { fps, speed }) {
+  const query = `?fps=${fps}${speed === 1 ? '' : `&speed=${speed}`}&paused=1`;
+  const { page, log } = await t.openDemo(query);
+  const fresh = await stateBits(page);
+  await stepScript(page, benchScript, benchScriptFrames);
+  const stepped = await stateBits(page);
+  t.check(`${fps} frames/s, keys at given frames by Step: the native build's bits`,
+    stepped === nativeBits(t.nativeBuild, fps, benchScriptFrames, benchScript), stepped);
+
+  const startedAt = await page.evaluate(() => performance.now());
+  await pressControl(page, '#pause', ' ');
+  await appTimePassed(page, (await appTime(page)) + 0.3);
+  await pressControl(page, '#pause', 'Enter');
+  const playedFor = (await page.evaluate(() => performance.now())) - startedAt;
+  const frames = updatesAt(fps, await appTime(page));
+  const played = frames - benchScriptFrames;
+  const fastest = (fps * speed * playedFor) / 1000 + 2;
+  t.check(`${fps} frames/s${speed === 1 ? '' : ' in slow motion'}, played: the native build's bits, at most the rate's frames`,
+    frames > benchScriptFrames && played <= fastest && (await stateBits(page)) === nativeBits(t.nativeBuild, fps, frames, benchScript),
+    `${played} frames in ${Math.round(playedFor)} ms, at most ${fastest.toFixed(1)}`);
+
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
+  const reset = await stateBits(page);
+  await stepScript(page, benchScript, benchScriptFrames);
+  const again = await stateBits(page);
+  const address = await page.evaluate(() => location.search);
+  t.check(`${fps} frames/s: Reset gives a fresh load's state, keeps the settings, and the same keys give the same bits again`,
+    reset === fresh && again === stepped && address === query && log.errors.length === 0,
+    `${reset === fresh ? 'fresh' : `${reset} against ${fresh}`}; ${again === stepped ? 'same again' : again}; address ${address}`
+      + `${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+}
+
+// The app's clock at the next `frames` animation frames, read from the page's own frames.
+const appTimesOverFrames = (page, frames) => page.evaluate((count) => new Promise((resolve) => {
+  const times = [];
+  const real = [];
+  const tick = (now) => {
+    times.push(Module._shipdriftTime());
+    real.push(now);
+    if (times.length > count) resolve({ times, real }); else requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}), frames);
+
+// How much longer than its frame's interval any step of the app's clock is, in ms, over the
+// frames around `act` (a change of setting): at the display's rate a step follows the frame; a
+// step that took in a pause or the time slow motion held back would be seconds longer.
+async function stepExcess(page, act) {
+  const recording = appTimesOverFrames(page, 20);
+  await act();
+  const { times, real } = await recording;
+  const intervals = real.slice(1).map((now, index) => now - real[index]);
+  // The app's update may come before or after the reading in a frame: a step is held against
+  // the intervals of its frame and of the frames on either side.
+  return Math.max(...intervals.map((_, index) => (times[index + 1] - times[index]) * 1000
+    - Math.max(...intervals.slice(Math.max(index - 1, 0), index + 2))));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// At the display's own rate: Play after a long pause and leaving slow motion go on with ordinary
+// steps; a Step is one 1/60 s step in whole milliseconds; slow motion steps a quarter of the time.
+async function testDisplayRateSteps(t) {
+  const { page } = await t.openDemo();
+  await appTimePassed(page, 0.3);
+  // The time spent paused, and in slow motion, is what the steps after them are measured against:
+  // each a stretch of wall-clock time that a step taking it in would show.
+  const holdSeconds = 2;
+  await pressControl(page, '#pause', 'Enter');
+  const pausedAt = await appTime(page);
+  await sleep(holdSeconds * 1000);
+  const stood = (await appTime(page)) === pausedAt;
+  await pressControl(page, '#step', ' ');
+  await waitInPage(page, (time) => Module._shipdriftTime() !== time, pausedAt);
+  const stepMs = Math.round(((await appTime(page)) - pausedAt) * 1000);
+  await sleep(holdSeconds * 1000);
+  const afterPlay = await stepExcess(page, () => pressControl(page, '#pause', 'Enter'));
+
+  await pressControl(page, '#slow', 'Enter');
+  const slow = await appTimesOverFrames(page, 30);
+  const slowRatio = (slow.times[slow.times.length - 1] - slow.times[0]) * 1000 / (slow.real[slow.real.length - 1] - slow.real[0]);
+  await sleep(holdSeconds * 1000);
+  const afterSlow = await stepExcess(page, () => pressControl(page, '#slow', ' '));
+  const slack = 50;
+  t.check('display rate: paused, the clock stands; a Step is 16 or 17 ms; Play after a long pause and leaving slow motion step no longer than their frames',
+    stood && (stepMs === 16 || stepMs === 17) && afterPlay <= slack && afterSlow <= slack,
+    `step ${stepMs} ms; steps longer than their frames by at most ${afterPlay.toFixed(1)} ms after Play, `
+      + `${afterSlow.toFixed(1)} ms after slow motion (${slack} allowed)`);
+  t.check('display rate in slow motion: the app\'s clock runs at a quarter of the time', slowRatio > 0.2 && slowRatio < 0.3,
+    `${slowRatio.toFixed(3)} of the time`);
+}
+
+// Puts in the page what the plot tests read: window.plotTrace(), the plot's trace pixels (either
+// gap's colour): how many, and the highest and lowest of them as parts of the plot's height above
+// its zero line; and window.sampledAt, the app's clock at the latest text of a frame that the kit
+// handed the page, when the plot takes a sample and is redrawn.
+const watchPlot = (page) => page.evaluate(() => {
+  window.plotTrace = () => {
+    const canvas = document.getElementById('plot-canvas');
+    const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const colours = [[0x0b, 0x5c, 0xad], [0xb4, 0x48, 0x0c]];
+    let top = height;
+    let bottom = -1;
+    let count = 0;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const at = (y * width + x) * 4;
+        if (!colours.some((colour) => colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24))) continue;
+        ++count;
+        top = Math.min(top, y);
+        bottom = Math.max(bottom, y);
+      }
+    return { count, top, bottom, width, height };
+  };
+  const handOn = Module.onFrameText;
+  Module.onFrameText = (text) => {
+    handOn(text);
+    window.sampledAt = Module._shipdriftTime();
+  };
+});
+
+const plotTrace = (page) => page.evaluate(() => window.plotTrace());
+
+// Once the plot shows the app's latest update: with the bench paused, no other follows.
+const plotCaughtUp = (page) => waitInPage(page, () => window.sampledAt === Module._shipdriftTime());
+
+// The plot follows the gap: flat on its zero line before any motion, and near its top after a
+// stall (the page's main thread held for a second right after the first step: one step of a
+// second, which throws the ships several units apart).
+async function testPlot(t) {
+  const { page, log } = await t.openDemo('?paused=1', { viewport: { width: 1600, height: 900 } });
+  await watchPlot(page);
+  // Paused from the start, the ships do not move: the first trace drawn is the last before the
+  // Step.
+  await waitInPage(page, () => !document.getElementById('plot').hidden && window.plotTrace().count > 0);
+  const still = await plotTrace(page);
+  const flat = still.count > still.width && still.bottom - still.top <= 4 && still.bottom > 0.8 * still.height;
+  // One Step first: it is taken once the app's clock runs (after the calm start), which a stall
+  // before would only delay.
+  await stepOnce(page, 'Enter');
+  await page.evaluate(() => {
+    document.getElementById('pause').click();
+    const end = performance.now() + 1000;
+    while (performance.now() < end);
+  });
+  await appTimePassed(page, 0.9);
+  await pressControl(page, '#pause', 'Enter');
+  await plotCaughtUp(page);
+  const gap = await page.evaluate(() => Module._shipdriftPositionGap());
+  const after = await plotTrace(page);
+  // Eight decades from the zero line up to the plot's top margin (8 px), the highest from 1 to 10.
+  const decade = (still.bottom - 8) / 8;
+  t.check('the plot is flat on its zero line before any motion', flat, JSON.stringify(still));
+  t.check('after a stall the gap is several units and the plot rises to its top decade',
+    gap > 1 && after.top < still.top - 7 * decade && log.errors.length === 0,
+    `gap ${gap.toPrecision(3)}, trace from ${still.top} px up to ${after.top} px${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+}
+
+// Without a 2-D canvas the plot is not drawn, the page says so, and the demo runs.
+async function testPlotWithoutCanvas(t) {
+  const { page, log } = await t.openDemo('', {
+    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === '2d' ? null : getContext.call(this, type, ...rest);
+      };
+    }),
+  });
+  await appTimePassed(page, 0.3);
+  const shown = await page.evaluate(() => ({ notice: document.getElementById('bench-notice').textContent, plot: !document.getElementById('plot').hidden }));
+  t.check('without a 2-D canvas: no plot, one line that says so, and the demo runs',
+    /plot cannot be drawn/.test(shown.notice) && !shown.plot && log.errors.length === 0, shown.notice);
+}
+
+// Each bad value in the address: one plain line naming it and what the page uses instead, the
+// defaults in force, the address cleaned up, and the demo running.
+const badAddressCases = [
+  { query: '?fps=abc', line: /^fps=abc is not a frame rate the page offers \(15, 30, 60 or 144\): the page uses the display's own rate\.$/ },
+  { query: '?fps=-5', line: /^fps=-5 is not a frame rate the page offers .*: the page uses the display's own rate\.$/ },
+  { query: '?speed=1e9', line: /^speed=1e9 is not a speed the page offers \(1 or 0\.25\): the page uses full speed\.$/ },
+  { query: '?fps=30&fps=60', line: /^fps is given 2 times \(fps=30, fps=60\): the page uses the display's own rate\.$/ },
+  { query: `?fps=${'1'.repeat(400)}`, line: /^The address's settings are too long \(404 characters, at most 200\): the page uses its defaults\.$/ },
+  { query: '?paused=yes', line: /^paused=yes is not 0 or 1: the page uses playing\.$/ },
+  { query: '?zoom=3', line: /^zoom is not a setting of this page: ignored\.$/ },
+];
+
+async function testBadAddress(t, { query, line }) {
+  const { page, log } = await t.openDemo(query);
+  await appTimePassed(page, 0.3);
+  const shown = await page.evaluate(() => ({
+    lines: [...document.querySelectorAll('#bench-notice span')].map((span) => span.textContent),
+    pressed: [...document.querySelectorAll('#bench [aria-pressed="true"]')].map((button) => button.textContent),
+    search: location.search,
+  }));
+  t.check(`address ${query.slice(0, 30)}${query.length > 30 ? '...' : ''}: one line naming the value and what is used, defaults, the demo runs`,
+    shown.lines.length === 1 && line.test(shown.lines[0]) && JSON.stringify(shown.pressed) === '["Display","Plot"]'
+      && shown.search === '' && log.errors.length === 0,
+    `${shown.lines.join(' | ')}; pressed ${shown.pressed.join(', ')}; address "${shown.search}"`);
+}
+
+// The address carries every setting there and back, and the controls, reached with Tab and
+// pressed with Enter and Space, change it; the arrows still steer with a control focused.
+async function testAddressRoundTrip(t) {
+  const query = '?fps=30&speed=0.25&paused=1&plot=0';
+  const { page, log } = await t.openDemo(query);
+  const state = () => page.evaluate(() => ({
+    pressed: [...document.querySelectorAll('#bench [aria-pressed="true"]')].map((button) => button.textContent),
+    pause: document.getElementById('pause').textContent,
+    plot: !document.getElementById('plot').hidden,
+    search: location.search,
+    notice: document.getElementById('bench-notice').hidden,
+  }));
+  const opened = await state();
+  const openedRight = JSON.stringify(opened) === JSON.stringify({ pressed: ['Slow ¼', '30'], pause: 'Play', plot: false, search: query, notice: true });
+
+  // Tab from the top of the page until every control was reached (or the focus would leave the
+  // page, past its last control).
+  await page.evaluate(() => document.activeElement?.blur());
+  const controls = ['pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'plot-shown'];
+  const reached = [];
+  for (let tab = 0; tab < 14 && controls.some((control) => !reached.includes(control)); ++tab) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent));
+  }
+  const missing = controls.filter((control) => !reached.includes(control));
+
+  await pressControl(page, '#rates button[data-fps="144"]', ' ');
+  await pressControl(page, '#slow', 'Enter');
+  await pressControl(page, '#pause', ' ');
+  await pressControl(page, '#plot-shown', 'Enter');
+  const changed = await state();
+  // The arrows steer with a rate button focused, and do not change the rate.
+  await page.focus('#rates button[data-fps="60"]');
+  const heading = await page.evaluate(() => Module._shipdriftStateBits(5));
+  await page.keyboard.down('ArrowLeft');
+  await waitInPage(page, (bits) => Module._shipdriftStateBits(5) !== bits, heading);
+  await page.keyboard.up('ArrowLeft');
+  const steered = await state();
+
+  const { page: reopened } = await t.openDemo(changed.search);
+  const again = await reopened.evaluate(() => [...document.querySelectorAll('#bench [aria-pressed="true"]')].map((button) => button.textContent));
+  t.check('the address opens the bench it names', openedRight, JSON.stringify(opened));
+  t.check('every bench control is reached with Tab', missing.length === 0, `missing ${missing.join(', ') || 'none'}`);
+  t.check('the controls by Enter and Space change the address; it reopens the same bench; the arrows steer with a control focused',
+    changed.search === '?fps=144' && JSON.stringify(steered) === JSON.stringify(changed) && JSON.stringify(again) === '["144","Plot"]'
+      && log.errors.length === 0,
+    `address ${changed.search}, reopened with ${again.join(', ')}`);
+}
+
+// The plot takes the room the canvas leaves: beside it on a desktop screen, under it on a phone
+// held upright, and the canvas is as large with the plot as without it.
+const plotScreens = [
+  { name: 'a desktop screen', viewport: { width: 1920, height: 1080 }, where: 'beside' },
+  { name: 'a small desktop screen', viewport: { width: 1366, height: 768 }, where: 'beside' },
+  // Its panel lists the readouts as well, which leave no room in view: the page scrolls to the plot.
+  { name: 'a phone upright', viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, where: 'under', scrolled: true },
+];
+
+async function testPlotPlace(t, { name, viewport, where, scrolled = false }) {
+  const boxes = async (query) => {
+    const { page } = await t.openDemo(query, { viewport });
+    await nextPaint(page);
+    const found = await page.evaluate((onThePage) => {
+      const box = (id) => {
+        const { left, top, right, bottom } = document.getElementById(id).getBoundingClientRect();
+        return { left, top, right, bottom };
+      };
+      const root = document.documentElement;
+      return { canvas: box('canvas'), panel: box('panel'), plot: box('plot'), shown: !document.getElementById('plot').hidden,
+        width: root.clientWidth, height: onThePage ? root.scrollHeight : root.clientHeight, scrolls: root.scrollHeight > root.clientHeight };
+    }, scrolled);
+    await page.close();
+    return found;
+  };
+  const withPlot = await boxes('');
+  const without = await boxes('?plot=0');
+  const { canvas, panel, plot } = withPlot;
+  const inView = plot.left >= 0 && plot.top >= 0 && plot.right <= withPlot.width && plot.bottom <= withPlot.height;
+  const placed = where === 'beside' ? plot.left >= canvas.right && plot.top >= panel.bottom - 1 : plot.top >= canvas.bottom && plot.top >= panel.bottom - 1;
+  t.check(`the plot on ${name}: ${where} the canvas, ${scrolled ? 'on the page' : 'in view'}, and the canvas as large as without it`,
+    withPlot.shown && !without.shown && inView && placed && withPlot.scrolls === scrolled && canvas.right - canvas.left === without.canvas.right - without.canvas.left,
+    `canvas ${canvas.right - canvas.left} px wide (${without.canvas.right - without.canvas.left} without), plot at (${plot.left}, ${plot.top})-(${plot.right}, ${plot.bottom})`);
+}
+
+export const browserTests = [
+  ...fixedRateCases.map((rateCase) => [`bench: ${rateCase.fps} frames/s at speed ${rateCase.speed}`, (t) => testFixedRate(t, rateCase)]),
+  ['bench: steps at the display\'s rate', testDisplayRateSteps],
+  ['bench: the plot', testPlot],
+  ['bench: no 2-D canvas', testPlotWithoutCanvas],
+  ...badAddressCases.map((addressCase) => [`bench: address ${addressCase.query.slice(0, 20)}`, (t) => testBadAddress(t, addressCase)]),
+  ['bench: the address round trip', testAddressRoundTrip],
+  ...plotScreens.map((screen) => [`bench: the plot on ${screen.name}`, (t) => testPlotPlace(t, screen)]),
+];

@@ -1,0 +1,100 @@
+// The canvas's WebGL: a browser without it, and a context lost and given back.
+
+import { animationFrames, until } from './lib/harness.mjs';
+import { framesAfter, keyEvents, lastFrameBefore, nextFrame, sameCodes, setTabHidden } from './lib/input.mjs';
+import { canvasWhite } from './lib/pixels.mjs';
+
+// A browser without WebGL: one line that names the program and says what to do, nothing else.
+async function testNoWebGL(t) {
+  const { page, log } = await t.openPage(`${t.base}/test-site/probe.html`, {
+    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+      };
+    }),
+  });
+  await until(log, () => log.errors.length > 0, 'an error line');
+  // Whatever else the page would print comes within a few frames.
+  await animationFrames(page, log, 20);
+  t.check('without WebGL: one error line naming the program and what to do, no frame',
+    log.errors.length === 1 && /^web-probe: this browser offers no WebGL; turn on hardware acceleration/.test(log.errors[0])
+      && !log.lines.some((line) => line.startsWith('frame ')), log.errors.join(' | '));
+}
+
+// A lost GPU context pauses the demo like a hidden tab; once it is back the renderer draws again
+// and the demo goes on from the same state with an ordinary step. Steps: hold (a key), hide,
+// show, lose, restore.
+const contextLossCases = [
+  { name: 'lost and given back, twice in a row', steps: ['lose', 'restore', 'lose', 'restore'] },
+  { name: 'lost while a key is held', steps: ['hold', 'lose', 'restore'] },
+  { name: 'lost and given back while the tab is hidden', steps: ['hide', 'lose', 'restore', 'show'] },
+];
+
+async function testContextLoss(t, { name, steps }) {
+  const { page, log } = await t.openProbe();
+  await page.evaluate(() => {
+    const canvas = Module.canvas;
+    window.contextLoser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextlost', () => console.log('context lost'));
+    canvas.addEventListener('webglcontextrestored', () => console.log('context restored'));
+  });
+  await framesAfter(log, log.lines.length - 1, 5);
+  const start = log.lines.length;
+  const problems = [];
+  let hidden = false;
+  let lostAt = -1;
+  const resumes = [];
+  for (const step of steps) {
+    const mark = log.lines.length;
+    if (step === 'hold') {
+      await page.keyboard.down('ArrowUp');
+      await framesAfter(log, await log.waitFor(/^key 357 down$/, mark), 3);
+    } else if (step === 'hide' || step === 'show') {
+      hidden = step === 'hide';
+      await setTabHidden(page, hidden);
+      if (!hidden) resumes.push({ lostAt, from: mark });
+    } else if (step === 'lose') {
+      await page.evaluate(() => window.contextLoser.loseContext());
+      lostAt = await log.waitFor(/^context lost$/, mark);
+      // The browser's animation frames go on: 36 of them, 0.6 s at 60 a second, are a loss that a
+      // clock left running would make one long step.
+      const lostTo = await animationFrames(page, log, 36);
+      const frames = log.lines.slice(lostAt, lostTo).filter((line) => line.startsWith('frame ')).length;
+      if (frames > 0) problems.push(`${frames} frames with the context lost`);
+    } else {
+      await page.evaluate(() => window.contextLoser.restoreContext());
+      const restoredAt = await log.waitFor(/^context restored$/, mark);
+      if (!hidden) {
+        resumes.push({ lostAt, from: restoredAt });
+        await framesAfter(log, restoredAt, 3);
+      }
+    }
+  }
+  // A clock that went on through a loss would make a step as long as the loss. A busy machine may
+  // hold a frame back for a fifth of a second.
+  for (const { lostAt: lost, from } of resumes) {
+    const before = lastFrameBefore(log, lost);
+    const after = await nextFrame(log, from);
+    if (after.updates !== before.updates + 1 || after.step >= 0.3) {
+      problems.push(`update ${before.updates} before the loss, then update ${after.updates} with a step of ${after.step} s`);
+    }
+  }
+  await framesAfter(log, log.lines.length - 1, 3);
+  if (steps.includes('hold')) {
+    await page.keyboard.up('ArrowUp');
+    await framesAfter(log, log.lines.length - 1, 3);
+    const released = keyEvents(log, start, 'up');
+    if (!sameCodes(released, [357])) problems.push(`keys released: ${released.join(' ') || 'none'}`);
+  }
+  const { white, all } = await canvasWhite(page);
+  if (!(white > 0.8 * all && white < all)) problems.push(`the canvas after: ${white} of ${all} pixels white`);
+  if (log.errors.length) problems.push(log.errors[0]);
+  t.check(`the GPU context ${name}: no frames while lost, keys released, then the same state goes on with the next update, not a step as long as the loss, drawn`,
+    problems.length === 0 && resumes.length > 0, problems.join('; ') || `${resumes.length} resumptions`);
+}
+
+export const browserTests = [
+  ['without WebGL', testNoWebGL],
+  ...contextLossCases.map((lossCase) => [`GPU context ${lossCase.name}`, (t) => testContextLoss(t, lossCase)]),
+];

@@ -1,0 +1,122 @@
+// The demo's page itself: its weight, its first frame and its end, the explanation page made from
+// docs/physics.md and the README's section on what you see, and the Content-Security-Policy.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { pageLoaded, until } from './lib/harness.mjs';
+
+const pageWeightLimit = 160 * 1024;
+
+async function testPage(t) {
+  const site = path.join(t.buildWeb, 'site');
+  // The page and every file it names for loading: its style, scripts and the preloaded wasm.
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const loaded = [...html.matchAll(/<(?:script [^>]*src|link rel="(?:stylesheet|preload)" href)="([^"]+)"/g)].map((match) => match[1]);
+  const weight = ['index.html', ...loaded].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
+  t.check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + wasm)`, weight <= pageWeightLimit && loaded.includes('shipdrift.wasm'),
+    `${weight} bytes: index.html, ${loaded.join(', ')}`);
+
+  const { page, log, line } = await t.openDemo();
+  console.log(`      ${line}`);
+  const mark = log.lines.length;
+  await page.keyboard.press('Escape');
+  await log.waitFor(/^shipdrift: the demo has ended$/, mark);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  t.check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
+  t.check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
+    [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+}
+
+function markdownHeadings(text) {
+  return [...text.matchAll(/^#+ (.+)$/gm)].map((match) => match[1].replace(/[*`]/g, '').trim());
+}
+
+async function testExplanationPage(t) {
+  const { page, log } = await t.openDemo();
+  const hrefsOf = () => page.evaluate(() => [...document.links].map((link) => link.href));
+  const demoLinks = await hrefsOf();
+  const link = await page.$('#help a[href="explanation.html"]');
+  t.check('the page links to the explanation', link !== null, demoLinks.join(', '));
+  if (!link) return;
+  const [response] = await Promise.all([page.waitForNavigation(), link.click()]);
+  t.check('the explanation is served as UTF-8 HTML', response.status() === 200 && response.headers()['content-type'] === 'text/html; charset=utf-8',
+    `${response.status()} ${response.headers()['content-type']}`);
+
+  const physics = fs.readFileSync(new URL('../../docs/physics.md', import.meta.url), 'utf8');
+  const shown = await page.evaluate(() => ({
+    headings: [...document.querySelectorAll('h2, h3')].map((heading) => heading.textContent.replace(/\s+/g, ' ').trim()),
+    tables: [...document.querySelectorAll('table')].map((table) => ({
+      headers: table.querySelectorAll('thead th').length, rows: table.querySelectorAll('tbody tr').length,
+    })),
+    images: [...document.images].map((image) => ({ src: image.getAttribute('src'), width: image.complete ? image.naturalWidth : 0 })),
+    text: document.body.innerText,
+    charset: document.characterSet,
+    brokenAnchors: [...document.querySelectorAll('a[href^="#"]')].map((link) => link.getAttribute('href'))
+      .filter((href) => !document.getElementById(decodeURIComponent(href.slice(1)))),
+  }));
+  // First the README's section on what the screen shows (web/CMakeLists.txt names it), then
+  // docs/physics.md.
+  const readme = fs.readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+  const readmeSections = [...readme.matchAll(/^## (.+)$/gm)].map((match) => match[1].trim());
+  const [fromReadme, ...fromPhysics] = shown.headings;
+  const physicsHeadings = markdownHeadings(physics);
+  t.check('the explanation has a section of the README, then every heading of docs/physics.md, in order',
+    readmeSections.includes(fromReadme) && JSON.stringify(fromPhysics) === JSON.stringify(physicsHeadings), shown.headings.join(' / '));
+  const sourceTables = physics.match(/^\|[-| :]+\|$/gm)?.length ?? 0;
+  t.check('the explanation has every table of docs/physics.md, each with its header and rows',
+    sourceTables > 0 && shown.tables.length === sourceTables && shown.tables.every((table) => table.headers >= 3 && table.rows >= 3),
+    `${shown.tables.length} tables on the page, ${sourceTables} in the source`);
+  t.check('the explanation\'s drift plot loads', shown.images.length > 0 && shown.images.every((image) => image.width > 0),
+    shown.images.map((image) => `${image.src} ${image.width} px wide`).join(', '));
+  const signs = ['—', '×', '−', '≈', '√'];
+  const missing = signs.filter((sign) => !shown.text.includes(sign));
+  const garbled = /â€|Ã|Â/.test(shown.text);
+  t.check('the explanation reads in UTF-8: —, ×, −, ≈ and √ come out right', shown.charset === 'UTF-8' && missing.length === 0 && !garbled,
+    `${shown.charset}${missing.length ? `, missing ${missing.join(' ')}` : ''}${garbled ? ', garbled text' : ''}`);
+  const explanationLinks = await hrefsOf();
+  const toMarkdown = [...demoLinks, ...explanationLinks].filter((href) => /\.(md|txt)(#.*)?$/i.test(href));
+  t.check('no raw Markdown: none in the explanation\'s text, no link to a Markdown or text file, links within the page land, and one goes back to the demo',
+    !/\*\*|^#|\|---/m.test(shown.text) && toMarkdown.length === 0 && shown.brokenAnchors.length === 0
+      && explanationLinks.includes(`${t.base}/site/index.html`),
+    [...toMarkdown, ...shown.brokenAnchors].join(', '));
+  t.check('the explanation loads with no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+}
+
+// The Content-Security-Policy: no inline script or eval, and nothing the page loads is refused.
+// An inline script put in afterwards is refused and reported, so the watch is known to work.
+const policyPages = [
+  { file: 'index.html', ready: /^shipdrift: offline copy registered$/ },
+  { file: 'explanation.html', ready: null },
+];
+
+async function testContentSecurityPolicy(t, { file, ready }) {
+  const { page, log } = await t.openPage(`${t.base}/site/${file}`, {
+    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
+      document.addEventListener('securitypolicyviolation', (event) => {
+        console.log(`policy violation: ${event.violatedDirective} ${event.blockedURI}`);
+      });
+    }),
+  });
+  if (ready) await log.waitFor(ready);
+  else await pageLoaded(page);
+  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+  const violations = () => log.lines.filter((line) => line.startsWith('policy violation: '));
+  const clean = violations().length === 0;
+  await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineScriptRan = true;';
+    document.body.appendChild(script);
+  });
+  await until(log, () => violations().length > 0, 'the inline script reported', 10);
+  const inlineRan = await page.evaluate(() => window.inlineScriptRan === true);
+  t.check(`${file}: a strict Content-Security-Policy, and loading the page breaks none of it`,
+    clean && /default-src 'none'/.test(policy) && !/'unsafe-inline'|'unsafe-eval'/.test(policy) && !inlineRan && violations().length === 1
+      && log.errors.filter((line) => !/Content.Security.Policy|inline/i.test(line)).length === 0,
+    `${violations().join(' | ') || 'no violation'}${inlineRan ? '; the inline script ran' : ''}; ${policy}`);
+}
+
+export const browserTests = [
+  ['the page', testPage],
+  ['the explanation page', testExplanationPage],
+  ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
+];
