@@ -138,4 +138,9 @@ void FrameBench::restartPacing() {
     nextDue = -1.0;
 }
 
+void FrameBench::restartPacingAt(double now) {
+    restartPacing();
+    lastFrame = now;
+}
+
 }  // namespace ofkit

@@ -46,8 +46,10 @@ public:
     int updatesDue(double now);
     void beforeUpdate();
 
-    // The next frame's interval is not measured from the last one (after a hidden tab).
+    // The next frame's interval is not measured from the last one (after a hidden tab), or is
+    // measured from `now` (the loop woke from a rest then).
     void restartPacing();
+    void restartPacingAt(double now);
 
     // After the frame at `now`: how long until the next one takes an update, in milliseconds, or
     // a negative number while paused with no step wanted. 0 when the next frame does (playing at

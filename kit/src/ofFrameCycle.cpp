@@ -32,6 +32,7 @@ struct Runner {
     bool benchOffered = false;  // the platform offers the bench to its user
     ofkit::FrameBench bench;
     std::uint64_t passStarted = 0;  // the clock's source as the pass began, while held or benched
+    bool restsUntilWoken = false;   // as the last pass told the platform
     int heldMouseButton = 0;
     int width = 0;
     int height = 0;
@@ -291,10 +292,14 @@ ofkit::FrameBench& bench() { return runner.bench; }
 double restAfterPass() {
     if (!runner.benchOffered || runner.displayRequested || runner.clockHeld) return 0.0;
     const double idle = runner.bench.idleAfter(static_cast<double>(ofkit::clock::sourceMilliseconds()));
-    if (idle >= 0.0) return idle;
-    // Play after the rest steps as after a hidden tab: the rest is not an interval between frames.
-    runner.bench.restartPacing();
-    return restUntilWoken;
+    runner.restsUntilWoken = idle < 0.0;
+    return runner.restsUntilWoken ? restUntilWoken : idle;
+}
+
+void woken() {
+    if (!runner.restsUntilWoken) return;
+    runner.restsUntilWoken = false;
+    runner.bench.restartPacingAt(static_cast<double>(ofkit::clock::sourceMilliseconds()));
 }
 
 void mouseButton(int button, bool pressed, int x, int y) {

@@ -115,12 +115,16 @@ FrameBench& bench();
 
 // After a pass, how long the loop may rest before the next one, in milliseconds: 0 when the next
 // frame wants a pass, more when nothing is due until then (the bench at a fixed rate below the
-// display's), restUntilWoken when nothing changes until an event comes (the bench paused). The
-// pass after a rest takes an ordinary frame's step, never one as long as the rest. For a platform
-// whose loop can wait for its events (a web page); a window that swaps at the display's rate
-// simply runs every pass.
+// display's), restUntilWoken when nothing changes until an event comes (the bench paused). For a
+// platform whose loop can wait for its events (a web page); a window that swaps at the display's
+// rate simply runs every pass.
 constexpr double restUntilWoken = -1.0;
 double restAfterPass();
+
+// An event came that may change what the next pass does, and the loop runs it. After a rest until
+// woken, the next step spans the time from now, not the rest: Play after an hour paused takes a
+// frame's step, while a page held up after Play still takes the step it was held for.
+void woken();
 
 // False once a quit has been requested: from then on the app sees no event, update or draw.
 bool running();

@@ -117,17 +117,17 @@ TEST(FrameBenchTest, SlowMotionAtTheDisplaysRateStepsAQuarterOfEachFrame) {
     EXPECT_NEAR(static_cast<double>(total), 119 * display60 / 4, 1.0);
 }
 
-// A page that skips the animation frames in which the bench says nothing is due, as a resting web
-// page does (waking a few ms before the next update), takes the same updates on the same readings
-// as a page that runs every frame, in a fraction of the frames. Paused, it rests until woken.
+// A page that skips the animation frames before the one at which the bench's next update is due,
+// as a resting web page does, takes the same updates on the same readings as a page that runs
+// every frame: below the display's rate, in two frames for each update (the update, and the frame
+// that shows it). Paused, it rests until woken.
 TEST(FrameBenchTest, APageThatRestsUntilTheNextUpdateTakesTheSameStepsInFewerFrames) {
-    constexpr double wakeLead = 8.0;  // ofWebFrames.js
     const struct {
         int rate, slowdown;
         double display;
-        int mostFramesPerUpdate;  // the frame that updates, the one that shows it, one woken early
-    } cases[] = {{15, 1, display60, 3}, {30, 1, display60, 3}, {15, 4, display60, 3}, {60, 1, 1000.0 / 144.0, 3},
-                 {60, 1, display60, 2}, {144, 1, display60, 1}};
+        int framesPerUpdate;
+    } cases[] = {{15, 1, display60, 2}, {30, 1, display60, 2}, {15, 4, display60, 2}, {60, 1, 1000.0 / 144.0, 2},
+                 {60, 1, display60, 1}, {144, 1, display60, 1}};
     for (const auto& pace : cases) {
         SCOPED_TRACE(testing::Message() << pace.rate << " frames per second, slowed " << pace.slowdown << " times, "
                                         << 1000.0 / pace.display << " Hz display");
@@ -138,22 +138,21 @@ TEST(FrameBenchTest, APageThatRestsUntilTheNextUpdateTakesTheSameStepsInFewerFra
             page->bench.setSlowdown(pace.slowdown);
         }
         int restingFrames = 0;
-        double wakeAt = 0.0;
+        double due = 0.0;
         for (int frame = 0; frame < 600; ++frame) {
             everyFrame.frame(pace.display);
-            if (everyFrame.now < wakeAt) {
+            if (everyFrame.now < due) {
                 resting.now += pace.display;
                 continue;
             }
             ++restingFrames;
-            const int due = resting.frame(pace.display);
             // The frame after an update shows it.
-            const double idle = due > 0 ? 0.0 : resting.bench.idleAfter(resting.now);
+            const double idle = resting.frame(pace.display) > 0 ? 0.0 : resting.bench.idleAfter(resting.now);
             ASSERT_GE(idle, 0.0);
-            wakeAt = resting.now + std::max(idle - wakeLead, 0.0);
+            due = resting.now + idle;
         }
         EXPECT_EQ(resting.readings, everyFrame.readings);
-        EXPECT_LE(restingFrames, pace.mostFramesPerUpdate * static_cast<int>(everyFrame.readings.size()) + 1);
+        EXPECT_LE(restingFrames, pace.framesPerUpdate * static_cast<int>(everyFrame.readings.size()) + 1);
     }
 
     Page paused;

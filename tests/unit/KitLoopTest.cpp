@@ -412,8 +412,9 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
 
 // After each pass the loop is told how long it may rest: not at all while a frame waits to be
 // shown or the app plays at the display's rate, until the next update at a fixed rate, until woken
-// while paused. Play after an hour at rest takes one frame's step, not the hour.
-TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndPlayAfterARestStepsOneFrame) {
+// while paused. The step after Play spans the time since the platform woke the loop for it: a
+// frame's after an hour at rest, a second's when the page was held up for one after Play.
+TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansTheTimeSinceTheWake) {
     RecordingApp& app = startApp();
     const auto restAfterPassIn = [](std::uint64_t milliseconds, const BenchAction& action) {
         ManualClock::milliseconds += milliseconds;
@@ -422,14 +423,30 @@ TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndPlayAfterARestStepsOneF
         return ofkit::frame::restAfterPass();
     };
     const BenchAction none = [] {};
+    const BenchAction pause = [] { bench().setPaused(true); };
+    // As the platform reports Play, at rest.
+    const BenchAction play = [] {
+        bench().setPaused(false);
+        ofkit::frame::woken();
+    };
     EXPECT_EQ(restAfterPassIn(16, none), 0.0);
     // The pass shows the last update, and nothing changes after it.
-    EXPECT_EQ(restAfterPassIn(16, [] { bench().setPaused(true); }), ofkit::frame::restUntilWoken);
+    EXPECT_EQ(restAfterPassIn(16, pause), ofkit::frame::restUntilWoken);
     EXPECT_EQ(restAfterPassIn(16, [] { bench().step(); }), 0.0);
     EXPECT_EQ(restAfterPassIn(16, none), ofkit::frame::restUntilWoken);
-    const std::uint64_t beforeRest = app.updateTimes.back();
-    EXPECT_EQ(restAfterPassIn(3600 * 1000, [] { bench().setPaused(false); }), 0.0);
-    EXPECT_EQ(app.updateTimes.back() - beforeRest, 16u);
+
+    std::uint64_t before = app.updateTimes.back();
+    ManualClock::milliseconds += 3600 * 1000;
+    play();
+    EXPECT_EQ(restAfterPassIn(16, none), 0.0);
+    EXPECT_EQ(app.updateTimes.back() - before, 16u);
+
+    EXPECT_EQ(restAfterPassIn(16, pause), ofkit::frame::restUntilWoken);
+    before = app.updateTimes.back();
+    ManualClock::milliseconds += 3600 * 1000;
+    play();
+    EXPECT_EQ(restAfterPassIn(1000, none), 0.0);
+    EXPECT_EQ(app.updateTimes.back() - before, 1000u);
 
     // 15 frames a second: the pass after an update shows it, then the loop rests until 4 ms before
     // the next update is due, 1/15 s after the last.

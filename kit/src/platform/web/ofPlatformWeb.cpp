@@ -128,13 +128,19 @@ int kitKey(const EmscriptenKeyboardEvent& event) {
     return -1;
 }
 
+// Something came that may change what the next pass does: a resting loop runs it.
+void wake() {
+    ofkit::frame::woken();
+    ofkitWakeFrames();
+}
+
 void queueKey(int key, bool pressed) {
     // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
     // dropping presses never leaves a key held.
     const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
     if (window.pendingKeyCount == room) return;
     window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
-    ofkitWakeFrames();
+    wake();
 }
 
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
@@ -178,7 +184,7 @@ void runFramesUnlessHeld() {
 // with what it held.
 void repaint() {
     ofkit::frame::repaintRequested();
-    ofkitWakeFrames();
+    wake();
 }
 
 // A hidden tab and a lost GL context pause the demo alike: a focus loss, no frames, the app's
@@ -393,21 +399,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebRepaint() { repaint(); }
 // Each of the bench's settings wakes a resting loop, which takes it at the next frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
     ofkit::frame::bench().setFrameRate(framesPerSecond);
-    ofkitWakeFrames();
+    wake();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) {
     ofkit::frame::bench().setSlowdown(factor);
-    ofkitWakeFrames();
+    wake();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) {
     ofkit::frame::bench().setPaused(paused != 0);
-    ofkitWakeFrames();
+    wake();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() {
     ofkit::frame::bench().step();
-    ofkitWakeFrames();
+    wake();
 }
 void ofkitBenchRestart(ofBaseApp* app) {
     ofkit::frame::bench().restartWith(app);
-    ofkitWakeFrames();
+    wake();
 }

@@ -4,9 +4,9 @@
 // slow phone downloads and compiles before the first frame) and more work per frame.
 //
 // Each pass returns how long the loop may rest (frame::restAfterPass): 0 asks for the next
-// animation frame; more asks for animation frames again a little before that time, by a timer;
-// a negative number asks for nothing, and the page rests until ofkitWakeFrames() wakes it (a
-// key, a control, a resize). So a paused bench costs the page nothing, and a fixed rate below the
+// animation frame; more asks, by a timer, for the first animation frame at or after that time; a
+// negative number asks for nothing, and the page rests until ofkitWakeFrames() wakes it (a key,
+// a control, a resize). So a paused bench costs the page nothing, and a fixed rate below the
 // display's costs only the frames it shows.
 //
 // Each pass runs through the glue code's callUserCallback, which ends quietly when the pass
@@ -17,10 +17,9 @@
 // emscripten's Module.pauseMainLoop() and Module.resumeMainLoop() do for its main loop: the kit
 // is not told, so the key events that come meanwhile wait in its queue for the next pass.
 mergeInto(LibraryManager.library, {
-  // `lead`: how long before a pass is due the loop asks for animation frames again, in ms. A pass
-  // up to 4 ms early is on time (ofFrameBench.cpp), so the animation frame after a timer a few ms
-  // late is still the first one on time.
-  $ofkitFrames: { pass: 0, running: false, requested: false, timer: 0, lead: 8 },
+  // `period`: the display's frame interval in ms, as two animation frames in a row last measured
+  // it (`previous`: the last one's time, or -1 when the frame after it was not asked for at once).
+  $ofkitFrames: { pass: 0, running: false, requested: false, timer: 0, period: 1000 / 60, previous: -1 },
   $ofkitFrames__postset: "Module['pauseFrames'] = _ofkitStopFrames;\n"
     + "Module['resumeFrames'] = function () { if (ofkitFrames.pass) _ofkitRunFrames(ofkitFrames.pass); };",
 
@@ -29,22 +28,32 @@ mergeInto(LibraryManager.library, {
   $ofkitRequestFrame: function () {
     if (ofkitFrames.requested) return;
     ofkitFrames.requested = true;
-    requestAnimationFrame(function () {
+    requestAnimationFrame(function (time) {
       ofkitFrames.requested = false;
       if (!ofkitFrames.running) return;
+      var interval = time - ofkitFrames.previous;
+      if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
+      ofkitFrames.previous = -1;
+      // Read before the pass, so that the time the next is due at is never taken for later than it is.
+      var passStart = performance.now();
       var rest = 0;
       callUserCallback(function () {
         rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
       });
       if (!ofkitFrames.running || rest < 0) return;
-      if (rest <= ofkitFrames.lead) {
+      // The display's frame at or after the time the next pass is due: at once when that is the
+      // next frame, else by a timer that fires a quarter of a frame after the frame before it, so
+      // that one late by up to three quarters of a frame loses nothing.
+      var framesAway = Math.ceil((passStart + rest - time) / ofkitFrames.period);
+      if (framesAway <= 1) {
+        ofkitFrames.previous = time;
         ofkitRequestFrame();
         return;
       }
       ofkitFrames.timer = setTimeout(function () {
         ofkitFrames.timer = 0;
         if (ofkitFrames.running) ofkitRequestFrame();
-      }, rest - ofkitFrames.lead);
+      }, time + (framesAway - 0.75) * ofkitFrames.period - performance.now());
     });
   },
 
