@@ -11,6 +11,8 @@
 #   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
 #   test-web.sh slow-phone  the first frame on an emulated slow phone, against a bare page, with
 #                         the bytes on the wire
+#   test-web.sh rest      the page's main-thread work per second paused, ended and at fixed rates,
+#                         against playing
 #   test-web.sh pictures  retakes the page's pictures in docs/ (on a desktop, on a phone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +25,8 @@ echo "shipdrift web: installing the npm packages of tests/web/package-lock.json"
 if [[ ${1:-} == measure ]]; then
   exec node scripts/web-measure.mjs build-web frames
 fi
-if [[ ${1:-} == slow-phone ]]; then
-  exec node scripts/web-measure.mjs build-web slow-phone
+if [[ ${1:-} == slow-phone || ${1:-} == rest ]]; then
+  exec node scripts/web-measure.mjs build-web "$1"
 fi
 if [[ ${1:-} == pictures ]]; then
   exec node scripts/web-pictures.mjs build-web docs

@@ -6,6 +6,9 @@
 //                                               (PAIRS, default 8; SECONDS_PER_RUN, default 3)
 //   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
 //                                               on the wire (LOADS of each, default 7)
+//   node web-measure.mjs BUILD_WEB rest         the demo's main-thread work per second playing,
+//                                               paused, ended and at fixed rates (ROUNDS, default
+//                                               3; SECONDS_PER_RUN, default 5)
 
 import { animationFrames, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
 
@@ -137,7 +140,51 @@ async function firstFrameOnASlowPhone(browser, base) {
     + `one triangle ${median(arrived['one triangle'])} ms`);
 }
 
-const measures = { frames: measureFrames, 'slow-phone': firstFrameOnASlowPhone };
+// The demo's work per second in each state, the states taken in turn in each round, so that a
+// change in the machine's load falls on all alike; and each against the work playing at the
+// display's rate in the same round.
+const restStates = [
+  { name: 'playing', query: '' },
+  { name: 'paused', query: '?paused=1' },
+  { name: 'ended (Escape)', query: '', end: true },
+  { name: 'fixed 60 frames/s', query: '?fps=60' },
+  { name: 'fixed 15 frames/s', query: '?fps=15' },
+  { name: 'fixed 15 frames/s, slow motion', query: '?fps=15&speed=0.25' },
+];
+
+async function measureRest(browser, base) {
+  const rounds = Number(process.env.ROUNDS ?? 3);
+  const seconds = Number(process.env.SECONDS_PER_RUN ?? 5);
+  const shares = Object.fromEntries(restStates.map(({ name }) => [name, []]));
+  for (let round = 1; round <= rounds; ++round) {
+    const perSecond = {};
+    for (const { name, query, end } of restStates) {
+      const context = await browser.createBrowserContext();
+      const { page, log } = await openUntil(context, `${base}/site/index.html${query}`, pagesOf(base)[0][2], { viewport: measureViewport });
+      await animationFrames(page, log, 30);
+      if (end) {
+        await page.keyboard.press('Escape');
+        await log.waitFor(/^shipdrift: the demo has ended$/);
+      }
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      const task = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const before = await task();
+      // A stretch of wall-clock time is what is measured.
+      await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+      perSecond[name] = ((await task()) - before) * 1000 / seconds;
+      await context.close();
+    }
+    console.log(`round ${round}: ${restStates.map(({ name }) => `${name} ${perSecond[name].toFixed(1)} ms/s`).join(', ')}`);
+    for (const { name } of restStates) shares[name].push(perSecond[name] / perSecond.playing);
+  }
+  console.log(`main-thread work per second against playing at the display's rate (median of ${rounds} rounds): `
+    + restStates.slice(1).map(({ name }) => `${name} ${(100 * median(shares[name])).toFixed(1)} %`).join(', '));
+  const fifteen = shares['fixed 15 frames/s'].map((share, index) => share / shares['fixed 60 frames/s'][index]);
+  console.log(`fixed 15 frames/s against fixed 60 (median): ${(100 * median(fifteen)).toFixed(1)} %`);
+}
+
+const measures = { frames: measureFrames, 'slow-phone': firstFrameOnASlowPhone, rest: measureRest };
 if (!measures[mode]) {
   console.error(`usage: node web-measure.mjs BUILD_WEB ${Object.keys(measures).join('|')}`);
   process.exit(2);
