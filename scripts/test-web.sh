@@ -21,7 +21,7 @@ bash scripts/install-deps.sh web
 bash scripts/build-web.sh
 if [[ ${1:-} == lighthouse ]]; then
   echo "shipdrift web: installing Lighthouse, the npm packages of scripts/lighthouse/package-lock.json"
-  (cd scripts/lighthouse && npm ci --no-audit --no-fund --loglevel=http) 2>&1 |
+  (cd scripts/lighthouse && npm ci --prefer-offline --no-audit --no-fund --loglevel=http) 2>&1 |
     { grep --line-buffered -E '^(npm http fetch|added)' || true; } | keep_talking "installing Lighthouse"
   exec node scripts/lighthouse/lighthouse.mjs build-web/site
 fi
