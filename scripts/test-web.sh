@@ -14,11 +14,19 @@
 #   test-web.sh rest      the page's main-thread work per second paused, ended and at fixed rates,
 #                         against playing
 #   test-web.sh pictures  retakes the page's pictures in docs/ (on a desktop, on a phone)
+#   test-web.sh lighthouse  Lighthouse's mobile audit of the page and its explanation, RUNS times
+#                         each (default 5): performance, layout shift, blocking time and the rest
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 bash scripts/install-deps.sh web
 bash scripts/build-web.sh
+if [[ ${1:-} == lighthouse ]]; then
+  echo "shipdrift web: installing Lighthouse, the npm packages of scripts/lighthouse/package-lock.json"
+  (cd scripts/lighthouse && npm ci --prefer-offline --no-audit --no-fund --loglevel=http) 2>&1 |
+    { grep --line-buffered -E '^(npm http fetch|added)' || true; } | keep_talking "installing Lighthouse"
+  exec node scripts/lighthouse/lighthouse.mjs build-web/site
+fi
 echo "shipdrift web: installing the npm packages of tests/web/package-lock.json"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) | keep_talking "installing the npm packages"
 

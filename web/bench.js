@@ -117,7 +117,7 @@
     Module._ofkitBenchSetPaused(settings.paused ? 1 : 0);
   }
 
-  // Only a real change: the page's layout is fitted again on every change of the panel's text.
+  // Only a real change: every change of the panel's text lays the page out again.
   function setText(target, text) {
     if (target.textContent !== text) target.textContent = text;
   }
@@ -272,20 +272,25 @@
     if (!plotStarted) return;
     var view = document.documentElement;
     var panelBox = element('panel').getBoundingClientRect();
-    var side = document.body.classList.contains('side');
+    // The page's style picks the layout; the notice hangs under a panel that is under the canvas.
+    var side = getComputedStyle(element('page')).flexDirection === 'row';
+    var notice = element('bench-notice');
+    var bottom = notice.hidden ? panelBox.bottom : Math.max(panelBox.bottom, notice.getBoundingClientRect().bottom);
     var below = !side && phoneUpright.matches;
     var left = side ? panelBox.left : 8;
     var width = Math.min(view.clientWidth - left - 8, side ? 480 : 640);
     if (!side) left = (view.clientWidth - width) / 2;
-    var height = below ? 260 : Math.min(view.clientHeight - panelBox.bottom - 16, side ? 320 : 260);
+    var height = below ? 260 : Math.min(view.clientHeight - bottom - 16, side ? 320 : 260);
     room = width >= 200 && height >= 150;
     plot.classList.toggle('below', below);
     var wanted = settings.plot && !!context;
     element('plot-shown').title = wanted && !room ? 'No room for the plot beside or under the demo: a larger window shows it.' : '';
     plot.hidden = !(wanted && room);
     if (plot.hidden) return;
-    plot.style.left = left + 'px';
-    plot.style.top = panelBox.bottom + 8 + (below ? window.scrollY : 0) + 'px';
+    // Under the panel it is placed in the panel's box, and scrolls with the page; elsewhere in the window's.
+    var origin = below ? panelBox : { left: 0, top: 0 };
+    plot.style.left = left - origin.left + 'px';
+    plot.style.top = bottom + 8 - origin.top + 'px';
     plot.style.width = width + 'px';
     plot.style.height = height + 'px';
     var ratio = window.devicePixelRatio || 1;

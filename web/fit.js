@@ -1,49 +1,36 @@
-// The app always draws its whole 1024 x 768 frame; this scales the canvas on screen to the
-// largest size at which it fits beside or above the panel, its aspect kept.
+// The app always draws its whole 1024 x 768 frame. The page's style gives the canvas its box on
+// screen from the first layout on (page.css); this only places the frame inside that box, by the
+// canvas's padding, so that nothing else on the page moves however late it runs: a frame of whole
+// device pixels, and of a whole number of device pixels per canvas pixel where that costs little
+// of the size, so that every canvas pixel becomes the same square block.
 (function () {
   var canvas = document.getElementById('canvas');
-  var panel = document.getElementById('panel');
   var frameWidth = canvas.width;
   var frameHeight = canvas.height;
-  // Canvas pixels per CSS pixel that fit in a layout, or 0 when its panel does not.
-  function scaleIn(layout) {
-    document.body.classList.toggle('side', layout === 'side');
-    var room = document.documentElement;
-    var box = panel.getBoundingClientRect();
-    if (layout === 'side') {
-      return box.height > room.clientHeight ? 0
-        : Math.min((room.clientWidth - box.width) / frameWidth, room.clientHeight / frameHeight);
-    }
-    return Math.min(room.clientWidth / frameWidth, (room.clientHeight - box.height) / frameHeight);
-  }
+  var box = null;  // the canvas's, once the browser has laid it out
   function fit() {
-    canvas.style.width = canvas.style.height = '0';
-    var stacked = scaleIn('stacked');
-    var side = scaleIn('side');
-    document.body.classList.toggle('side', side > stacked);
     var ratio = window.devicePixelRatio || 1;
-    // Device pixels per canvas pixel: a whole number where that costs little of the size, so
-    // that every canvas pixel becomes the same square block.
-    var device = Math.max(side, stacked, 0) * ratio;
+    // Device pixels per canvas pixel.
+    var device = (box.inlineSize / frameWidth) * ratio;
     if (Math.floor(device) >= 0.9 * device) device = Math.floor(device);
-    canvas.style.width = Math.floor(frameWidth * device) / ratio + 'px';
-    canvas.style.height = Math.floor(frameHeight * device) / ratio + 'px';
+    var across = (box.inlineSize - Math.floor(frameWidth * device) / ratio) / 2;
+    var down = (box.blockSize - Math.floor(frameHeight * device) / ratio) / 2;
+    canvas.style.padding = down + 'px ' + across + 'px';
     canvas.classList.toggle('enlarged', device >= 1);
   }
   function fitOnRatioChange() {
     var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', function changed() {
       query.removeEventListener('change', changed);
-      fit();
+      if (box) fit();
       fitOnRatioChange();
     });
   }
-  window.addEventListener('resize', fit);
-  // A message that replaces the help may change the panel's height, and so do the readouts'
-  // lines when they come or go: each replaces or adds elements. A readout's new text alone does
-  // not (each has a line of its own), and it changes a dozen times a second: readouts.js
-  // changes its text node in place, which changes no list of children and is not watched.
-  new MutationObserver(fit).observe(panel, { childList: true, subtree: true });
+  // Called once the browser has laid the page out, at most once a frame however much changed,
+  // and only when the box did: the padding set here does not change it.
+  new ResizeObserver(function (entries) {
+    box = entries[entries.length - 1].borderBoxSize[0];
+    fit();
+  }).observe(canvas, { box: 'border-box' });
   fitOnRatioChange();
-  fit();
 })();

@@ -1,7 +1,7 @@
 // The page at any screen size: the whole frame in view, scaled with its aspect kept, the
-// controls and the help beside or under it, and no scrolling.
+// controls and the help beside or under it, and no scrolling; and nothing on it moves as it loads.
 
-import { nextPaint } from './lib/harness.mjs';
+import { nextPaint, waitInPage } from './lib/harness.mjs';
 import { shadesIn } from './lib/pixels.mjs';
 
 const screens = [
@@ -95,6 +95,82 @@ async function testPageFits(t) {
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
 }
 
+// The page as it loads, from the navigation to 3 s after its first frame: what arrives late (the
+// scripts, the readouts' lines, the bench's notice, the plot) moves nothing already shown. A
+// notice of the bench's that is there from the start is one that its script writes as it runs.
+const loadScreens = [
+  { name: 'a phone upright', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { name: 'a phone on its side', viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { name: 'a desktop', viewport: { width: 1366, height: 768, deviceScaleFactor: 1 } },
+  { name: 'a phone upright with a bad address', query: '?fps=abc&paused=1',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { name: 'a desktop without a 2-D canvas', noCanvas2d: true, viewport: { width: 1366, height: 768, deviceScaleFactor: 1 } },
+];
+const layoutShiftLimit = 0.01;
+
+// Before the page's own scripts: the Layout Instability API's entries where the browser has it
+// (Chromium), and otherwise the boxes of the canvas and of the panel's parts at every animation
+// frame from the first one they are laid out in, the first paint's. Without a 2-D canvas,
+// getContext('2d') gives none.
+function watchTheLoad({ noCanvas2d }) {
+  window.loadWatch = { shifts: null, boxes: [] };
+  if (PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
+    window.loadWatch.shifts = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.loadWatch.shifts.push({ value: entry.value, at: Math.round(entry.startTime),
+          moved: entry.sources.map((source) => source.node?.id || source.node?.nodeName).join('+') });
+      }
+    }).observe({ type: 'layout-shift', buffered: true });
+  } else {
+    const ids = ['canvas', 'panel', 'controls', 'bench', 'help'];
+    const look = () => {
+      const elements = ids.map((id) => document.getElementById(id));
+      if (elements.every(Boolean)) {
+        // Where each starts, and the canvas's size; the panel may grow at its foot.
+        window.loadWatch.boxes.push(elements.map((element, index) => {
+          const box = element.getBoundingClientRect();
+          return `${ids[index]} ${box.left},${box.top}${index === 0 ? ` ${box.width}x${box.height}` : ''}`;
+        }).join('; '));
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }
+  if (noCanvas2d) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === '2d' ? null : getContext.call(this, type, ...rest);
+    };
+  }
+}
+
+async function testNoLayoutShift(t, screen) {
+  const { page, line } = await t.openDemo(screen.query, {
+    viewport: t.kind === 'chromium' ? screen.viewport : { ...screen.viewport, isMobile: false, hasTouch: false },
+    prepare: (fresh) => fresh.evaluateOnNewDocument(watchTheLoad, { noCanvas2d: Boolean(screen.noCanvas2d) }),
+  });
+  const firstFrame = Number(/(\d+) ms/.exec(line)[1]);
+  await waitInPage(page, (until) => performance.now() >= until, firstFrame + 3000, { timeout: 10000, polling: 100 });
+  const { shifts, boxes, notice } = await page.evaluate(() => ({
+    ...window.loadWatch, notice: [...document.querySelectorAll('#bench-notice span')].map((span) => span.textContent).join(' '),
+  }));
+  const noticeShown = screen.query || screen.noCanvas2d ? `; the notice: ${notice || 'none'}` : '';
+  if (shifts) {
+    const sum = shifts.reduce((total, shift) => total + shift.value, 0);
+    t.check(`no layout shift as the page loads on ${screen.name}: at most ${layoutShiftLimit} until 3 s after the first frame`,
+      sum <= layoutShiftLimit && (notice !== '') === Boolean(screen.query || screen.noCanvas2d),
+      `${sum.toFixed(4)}${shifts.map((shift) => `; ${shift.value.toFixed(4)} at ${shift.at} ms (${shift.moved})`).join('')}${noticeShown}`);
+  } else {
+    const moved = boxes.filter((laidOut) => laidOut !== boxes[0]);
+    t.check(`nothing moves as the page loads on ${screen.name} (no Layout Instability API): the canvas's and the panel's boxes `
+      + 'stay where they were first laid out until 3 s after the first frame',
+      boxes.length > 0 && moved.length === 0 && (notice !== '') === Boolean(screen.query || screen.noCanvas2d),
+      `${boxes.length} frames; first ${boxes[0]}${moved.length ? `; then ${moved[0]}` : ''}${noticeShown}`);
+  }
+}
+
 export const browserTests = [
   ['the page fits', testPageFits],
+  ...loadScreens.map((screen) => [`no layout shift: ${screen.name}`, (t) => testNoLayoutShift(t, screen)]),
 ];
