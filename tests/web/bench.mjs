@@ -3,7 +3,7 @@
 
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
-import { appTime, appTimePassed, nextPaint, waitInPage } from './lib/harness.mjs';
+import { appTime, appTimePassed, nextPaint, waitInPage, withoutContexts } from './lib/harness.mjs';
 import { pressControl } from './lib/input.mjs';
 
 // The app's state as float bits, in the order bench-run prints them.
@@ -155,32 +155,39 @@ async function testDisplayRateSteps(t) {
     `${slowRatio.toFixed(3)} of the time`);
 }
 
-// Puts in the page what the plot tests read: window.plotTrace(), the plot's trace pixels (either
-// gap's colour): how many, and the highest and lowest of them as parts of the plot's height above
-// its zero line; and window.sampledAt, the app's clock at the latest text of a frame that the kit
-// handed the page, when the plot takes a sample and is redrawn.
+// Puts in the page what the plot tests read: window.plotTrace(), the plot's trace pixels: how
+// many, the highest and lowest of them, the leftmost and rightmost, and of each gap's trace the
+// rows of its pixels in its last column; window.sampledAt, the app's clock at the latest text of
+// a frame that the kit handed the page, when the plot takes a sample and is redrawn; and
+// window.samples, the clock and the gaps at each.
 const watchPlot = (page) => page.evaluate(() => {
   window.plotTrace = () => {
     const canvas = document.getElementById('plot-canvas');
     const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const colours = [[0x0b, 0x5c, 0xad], [0xb4, 0x48, 0x0c]];
-    let top = height;
-    let bottom = -1;
-    let count = 0;
+    const colours = { position: [0x0b, 0x5c, 0xad], velocity: [0xb4, 0x48, 0x0c] };
+    const pixels = { position: [], velocity: [] };
     for (let y = 0; y < height; ++y)
       for (let x = 0; x < width; ++x) {
         const at = (y * width + x) * 4;
-        if (!colours.some((colour) => colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24))) continue;
-        ++count;
-        top = Math.min(top, y);
-        bottom = Math.max(bottom, y);
+        for (const [gap, colour] of Object.entries(colours)) {
+          if (colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24)) pixels[gap].push([x, y]);
+        }
       }
-    return { count, top, bottom, width, height };
+    const all = [...pixels.position, ...pixels.velocity];
+    const right = Math.max(-1, ...all.map(([x]) => x));
+    const lastColumn = (list) => list.filter(([x]) => x === right).map(([, y]) => y);
+    return {
+      count: all.length, top: Math.min(height, ...all.map(([, y]) => y)), bottom: Math.max(-1, ...all.map(([, y]) => y)),
+      left: Math.min(width, ...all.map(([x]) => x)), right, width, height,
+      ends: { position: lastColumn(pixels.position), velocity: lastColumn(pixels.velocity) },
+    };
   };
+  window.samples = [];
   const handOn = Module.onFrameText;
   Module.onFrameText = (text) => {
     handOn(text);
     window.sampledAt = Module._shipdriftTime();
+    window.samples.push({ t: window.sampledAt, position: Module._shipdriftPositionGap(), velocity: Module._shipdriftVelocityGap() });
   };
 });
 
@@ -191,7 +198,10 @@ const plotCaughtUp = (page) => waitInPage(page, () => window.sampledAt === Modul
 
 // The plot follows the gap: flat on its zero line before any motion, and near its top after a
 // stall (the page's main thread held for a second right after the first step: one step of a
-// second, which throws the ships several units apart).
+// second, which throws the ships several units apart). Then, at 60 frames per second, whose
+// steps no stall lengthens: Reset and 1.4 s of play, paused, and each trace ends at the rows of
+// its own gap's latest samples; Reset has started the plot afresh, so that its highest point is
+// the fresh ships' largest gap, where a plot carried over would show the stall.
 async function testPlot(t) {
   const { page, log } = await t.openDemo('?paused=1', { viewport: { width: 1600, height: 900 } });
   await watchPlot(page);
@@ -213,24 +223,49 @@ async function testPlot(t) {
   await plotCaughtUp(page);
   const gap = await page.evaluate(() => Module._shipdriftPositionGap());
   const after = await plotTrace(page);
-  // Eight decades from the zero line up to the plot's top margin (8 px), the highest from 1 to 10.
+  // Eight decades from the zero line up to the plot's top margin (8 px), the highest from 1 to 10,
+  // and the smallest gap drawn above the zero line 1e-7.
   const decade = (still.bottom - 8) / 8;
-  t.check('the plot is flat on its zero line before any motion', flat, JSON.stringify(still));
+  const rowOf = (value) => (still.top + still.bottom) / 2 - decade * Math.min(Math.max(Math.log10(value / 1e-7), 0), 8);
+  t.check('the plot is flat on its zero line before any motion', flat,
+    JSON.stringify({ count: still.count, top: still.top, bottom: still.bottom, width: still.width, height: still.height }));
   t.check('after a stall the gap is several units and the plot rises to its top decade',
     gap > 1 && after.top < still.top - 7 * decade && log.errors.length === 0,
     `gap ${gap.toPrecision(3)}, trace from ${still.top} px up to ${after.top} px${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+
+  await pressControl(page, '#rates button[data-fps="60"]', 'Enter');
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
+  await page.evaluate(() => { window.samples = []; });
+  await pressControl(page, '#pause', ' ');
+  await appTimePassed(page, 1.4);
+  await pressControl(page, '#pause', 'Enter');
+  await plotCaughtUp(page);
+  const afresh = await plotTrace(page);
+  const samples = await page.evaluate(() => window.samples);
+  // The samples drawn in the plot's last three columns (the flat trace spans its 20 s), their
+  // rows give or take the line's half width and its smoothing.
+  const latest = samples[samples.length - 1].t;
+  const lastColumns = samples.filter((sample) => latest - sample.t <= (20 * 3) / (still.right - still.left));
+  const band = (gapName) => {
+    const rows = lastColumns.map((sample) => rowOf(sample[gapName]));
+    return [Math.min(...rows) - 1.5, Math.max(...rows) + 1.5];
+  };
+  const ends = ['position', 'velocity'].map((gapName) => ({ gapName, rows: afresh.ends[gapName], band: band(gapName) }));
+  const [position, velocity] = ends;
+  const apart = position.band[1] < velocity.band[0] || velocity.band[1] < position.band[0];
+  t.check('each trace of the plot ends at its own gap',
+    apart && ends.every(({ rows, band: [from, to] }) => rows.length > 0 && rows.every((row) => row >= from && row <= to)),
+    ends.map(({ gapName, rows, band: [from, to] }) => `${gapName} at rows ${rows.join(' ') || 'none'}, its gap's ${from.toFixed(1)}-${to.toFixed(1)}`).join('; '));
+  const highest = Math.max(...samples.map((sample) => Math.max(sample.position, sample.velocity)));
+  t.check('Reset starts the plot afresh: after 1.4 s of play its highest point is the fresh ships\' largest gap',
+    Math.abs(afresh.top + 1 - rowOf(highest)) <= 1.5,
+    `largest gap ${highest.toPrecision(3)}, its row ${rowOf(highest).toFixed(1)}; the trace's top ${afresh.top}`);
 }
 
 // Without a 2-D canvas the plot is not drawn, the page says so, and the demo runs.
 async function testPlotWithoutCanvas(t) {
-  const { page, log } = await t.openDemo('', {
-    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return type === '2d' ? null : getContext.call(this, type, ...rest);
-      };
-    }),
-  });
+  const { page, log } = await t.openDemo('', { prepare: withoutContexts(/^2d$/) });
   await appTimePassed(page, 0.3);
   const shown = await page.evaluate(() => ({ notice: document.getElementById('bench-notice').textContent, plot: !document.getElementById('plot').hidden }));
   t.check('without a 2-D canvas: no plot, one line that says so, and the demo runs',
@@ -246,6 +281,7 @@ const badAddressCases = [
   { query: '?fps=30&fps=60', line: /^fps is given 2 times \(fps=30, fps=60\): the page uses the display's own rate\.$/ },
   { query: `?fps=${'1'.repeat(400)}`, line: /^The address's settings are too long \(404 characters, at most 200\): the page uses its defaults\.$/ },
   { query: '?paused=yes', line: /^paused=yes is not 0 or 1: the page uses playing\.$/ },
+  { query: '?plot=2', line: /^plot=2 is not 0 or 1: the page uses the plot shown\.$/ },
   { query: '?zoom=3', line: /^zoom is not a setting of this page: ignored\.$/ },
 ];
 

@@ -121,6 +121,34 @@ async function testFrameCycleAndEscape(t) {
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
 }
 
+// The kit's frames stopped and let go on again while the animation frame they asked for is still
+// to come: from then on, still one pass of the kit (one frame line) per animation frame.
+const stopAndGoCases = [
+  { name: 'paused and resumed in one task', act: (page) => page.evaluate(() => { Module.pauseFrames(); Module.resumeFrames(); }) },
+  {
+    name: 'the tab hidden and shown in one task',
+    act: (page) => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }),
+  },
+];
+
+async function testOnePassPerFrame(t, { name, act }) {
+  const { page, log } = await t.openProbe();
+  await act(page);
+  // The kit's pass of each animation frame comes between the page's lines of two of them, always
+  // before or always after the page's line.
+  const from = log.lines.length;
+  const last = await animationFrames(page, log, 30);
+  const marks = log.lines.flatMap((line, index) => (index >= from && index <= last && line.startsWith('test: animation frame ') ? [index] : []));
+  const passes = marks.slice(1).map((mark, index) => frameLinesBetween(log, marks[index], mark));
+  t.check(`the frames ${name}: one pass of the kit per animation frame`, passes.length === 29 && passes.every((frames) => frames === 1),
+    `frame lines between animation frames: ${passes.join(' ')}`);
+}
+
 // A calm start: over several loads, the app's first steps are ordinary frame times, not the
 // browser's uneven first frames taken as one long step.
 async function testCalmStart(t) {
@@ -187,6 +215,7 @@ export const browserTests = [
   ['hidden tab', testHiddenTab],
   ['a flood of presses', testPressFlood],
   ['frame cycle and Escape', testFrameCycleAndEscape],
+  ...stopAndGoCases.map((stopCase) => [`one pass per frame: ${stopCase.name}`, (t) => testOnePassPerFrame(t, stopCase)]),
   ['calm start', testCalmStart],
   ...earlyEscapeCases.map((escapeCase) => [`Escape ${escapeCase.name}`, (t) => testEarlyEscape(t, escapeCase)]),
 ];
