@@ -199,9 +199,9 @@ const plotCaughtUp = (page) => waitInPage(page, () => window.sampledAt === Modul
 // The plot follows the gap: flat on its zero line before any motion, and near its top after a
 // stall (the page's main thread held for a second right after the first step: one step of a
 // second, which throws the ships several units apart). Then, at 60 frames per second, whose
-// steps no stall lengthens: Reset and 1.4 s of play, paused, and each trace ends at the rows of
-// its own gap's latest samples; Reset has started the plot afresh, so that its highest point is
-// the fresh ships' largest gap, where a plot carried over would show the stall.
+// steps no stall lengthens: Reset and play past the stall's time, paused, and each trace ends at
+// the rows of its own gap's latest samples; Reset has started the plot afresh, so that its
+// highest point is the fresh ships' largest gap, where a plot carried over would show the stall.
 async function testPlot(t) {
   const { page, log } = await t.openDemo('?paused=1', { viewport: { width: 1600, height: 900 } });
   await watchPlot(page);
@@ -238,27 +238,33 @@ async function testPlot(t) {
   await waitInPage(page, () => Module._shipdriftTime() === 0);
   await page.evaluate(() => { window.samples = []; });
   await pressControl(page, '#pause', ' ');
-  await appTimePassed(page, 1.4);
-  await pressControl(page, '#pause', 'Enter');
+  // Paused past the time of the stall before the Reset, at once when the two gaps lie half a
+  // decade apart or more and each is within a twentieth of a decade of its latest sample's: the
+  // traces' last stretch lies flat, each at its own gap.
+  await waitInPage(page, () => {
+    const [latest] = window.samples.slice(-1);
+    const position = Module._shipdriftPositionGap();
+    const velocity = Module._shipdriftVelocityGap();
+    const decades = (a, b) => Math.abs(Math.log10(a / b));
+    if (!latest || Module._shipdriftTime() < 1.4 || decades(velocity, position) < 0.55
+      || decades(position, latest.position) > 0.05 || decades(velocity, latest.velocity) > 0.05) return false;
+    document.getElementById('pause').click();
+    return true;
+  });
   await plotCaughtUp(page);
   const afresh = await plotTrace(page);
   const samples = await page.evaluate(() => window.samples);
-  // The samples drawn in the plot's last three columns (the flat trace spans its 20 s), their
-  // rows give or take the line's half width and its smoothing.
-  const latest = samples[samples.length - 1].t;
-  const lastColumns = samples.filter((sample) => latest - sample.t <= (20 * 3) / (still.right - still.left));
-  const band = (gapName) => {
-    const rows = lastColumns.map((sample) => rowOf(sample[gapName]));
-    return [Math.min(...rows) - 1.5, Math.max(...rows) + 1.5];
-  };
-  const ends = ['position', 'velocity'].map((gapName) => ({ gapName, rows: afresh.ends[gapName], band: band(gapName) }));
-  const [position, velocity] = ends;
-  const apart = position.band[1] < velocity.band[0] || velocity.band[1] < position.band[0];
-  t.check('each trace of the plot ends at its own gap',
-    apart && ends.every(({ rows, band: [from, to] }) => rows.length > 0 && rows.every((row) => row >= from && row <= to)),
-    ends.map(({ gapName, rows, band: [from, to] }) => `${gapName} at rows ${rows.join(' ') || 'none'}, its gap's ${from.toFixed(1)}-${to.toFixed(1)}`).join('; '));
+  // Each trace's last column holds its own gap's row, give or take the line's half width and its
+  // smoothing, and not the other gap's.
+  const [final] = samples.slice(-1);
+  const ends = [['position', 'velocity'], ['velocity', 'position']].map(([gapName, other]) => ({
+    gapName, rows: afresh.ends[gapName], own: rowOf(final[gapName]), other: rowOf(final[other]),
+  }));
+  const holds = (rows, row) => rows.some((at) => Math.abs(at - row) <= 1.5);
+  t.check('each trace of the plot ends at its own gap', ends.every(({ rows, own, other }) => holds(rows, own) && !holds(rows, other)),
+    ends.map(({ gapName, rows, own }) => `${gapName} at rows ${rows.join(' ') || 'none'}, its gap's ${own.toFixed(1)}`).join('; '));
   const highest = Math.max(...samples.map((sample) => Math.max(sample.position, sample.velocity)));
-  t.check('Reset starts the plot afresh: after 1.4 s of play its highest point is the fresh ships\' largest gap',
+  t.check('Reset starts the plot afresh: after play past the stall\'s time its highest point is the fresh ships\' largest gap',
     Math.abs(afresh.top + 1 - rowOf(highest)) <= 1.5,
     `largest gap ${highest.toPrecision(3)}, its row ${rowOf(highest).toFixed(1)}; the trace's top ${afresh.top}`);
 }

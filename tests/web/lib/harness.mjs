@@ -80,8 +80,8 @@ export function until(log, holds, what, seconds = 30) {
   });
 }
 
-// A page of `target` (a browser or a browser context) with its console lines kept in order, and
-// every error it reports. `prepare(page)` runs before the page is loaded.
+// A page of `target` (a browser, a browser context, or anything else that makes pages with
+// newPage()) with its console lines kept in order, and every error it reports. `prepare(page)` runs before the page is loaded.
 export async function openPage(target, url, { viewport = { width: 1100, height: 850 }, prepare = null } = {}) {
   const page = await target.newPage();
   if (prepare) await prepare(page);
