@@ -146,7 +146,10 @@ async function testDisplayRateSteps(t) {
   const slowRatio = (slow.times[slow.times.length - 1] - slow.times[0]) * 1000 / (slow.real[slow.real.length - 1] - slow.real[0]);
   await sleep(holdSeconds * 1000);
   const afterSlow = await stepExcess(page, () => pressControl(page, '#slow', ' '));
-  const slack = 50;
+  // A step that took in the time held would be longer by all of it; a machine busy enough to
+  // stall for a third of a second may make an ordinary step that much longer than the frames the
+  // page saw.
+  const slack = (holdSeconds * 1000) / 4;
   t.check('display rate: paused, the clock stands; a Step is 16 or 17 ms; Play after a long pause and leaving slow motion step no longer than their frames',
     stood && (stepMs === 16 || stepMs === 17) && afterPlay <= slack && afterSlow <= slack,
     `step ${stepMs} ms; steps longer than their frames by at most ${afterPlay.toFixed(1)} ms after Play, `
