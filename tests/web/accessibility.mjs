@@ -2,7 +2,7 @@
 // accessibility rules.
 
 import fs from 'node:fs';
-import { framesAfter } from './lib/input.mjs';
+import { framesAfter, keyEvents } from './lib/input.mjs';
 import { nextPaint, readoutsListed, waitInPage } from './lib/harness.mjs';
 
 // The strings of the app's frame, in the order and colours it draws them, for the eight numbers
@@ -148,6 +148,38 @@ async function testKeyboardControls(t) {
   t.check('a button is held by Space or Enter held on it', held.length === 3, `keys ${held.join(', ')} pressed and released`);
 }
 
+// A button held by Space lets go when the focus moves away while Space is still down, by Tab or
+// by the page: its key is released then, once, the button no longer shows as held, and Space on
+// it presses it again. (The kit releases every key the app holds when the focus moves, so a
+// button that kept its own hold would show only there.)
+const focusMoves = [
+  { name: 'Tab', move: (page) => page.keyboard.press('Tab') },
+  { name: 'the page', move: (page) => page.focus('#turn-left') },
+];
+
+async function testFocusMovesOffAHeldButton(t) {
+  const { page, log } = await t.openProbe();
+  const outcomes = [];
+  for (const { name, move } of focusMoves) {
+    await page.focus('#thrust');
+    const start = log.lines.length;
+    await page.keyboard.down(' ');
+    const pressed = await log.waitFor(/^key 357 down$/, start, 10).then(() => true, () => false);
+    const moved = log.lines.length;
+    await move(page);
+    const released = await log.waitFor(/^key 357 up$/, moved, 10).then(() => true, () => false);
+    await page.keyboard.up(' ');
+    await framesAfter(log, log.lines.length - 1, 3);
+    const shownHeld = await page.evaluate(() => document.getElementById('thrust').classList.contains('held'));
+    const count = (direction) => keyEvents(log, start, direction).filter((key) => key === 357).length;
+    outcomes.push({ name, pressed, released, shownHeld, presses: count('down'), releases: count('up') });
+  }
+  t.check('a button held by Space lets go once when the focus moves away, by Tab or by the page, and presses again',
+    outcomes.every(({ pressed, released, shownHeld, presses, releases }) => pressed && released && !shownHeld && presses === 1 && releases === 1),
+    outcomes.map(({ name, pressed, released, shownHeld, presses, releases }) => `${name}: ${pressed ? 'pressed' : 'not pressed'}, `
+      + `${released ? 'released' : 'not released'}, ${shownHeld ? 'shown held after' : 'not shown held after'}, ${presses} presses, ${releases} releases`).join('; '));
+}
+
 // axe-core's WCAG 2.x A and AA rules, run in the page.
 const axeSource = fs.readFileSync(new URL('node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 const axePages = [
@@ -171,5 +203,6 @@ export const browserTests = [
   ['readouts as text', testReadoutsText],
   ['readouts on the page', testReadoutsOnThePage],
   ['controls by keyboard', testKeyboardControls],
+  ['the focus moved off a button held by Space', testFocusMovesOffAHeldButton],
   ...axePages.map((axePage) => [`axe-core: ${axePage.name}`, (t) => testAccessibility(t, axePage)]),
 ];

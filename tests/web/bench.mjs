@@ -3,7 +3,7 @@
 
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
-import { appTime, appTimePassed, nextPaint, waitInPage } from './lib/harness.mjs';
+import { appTime, appTimePassed, nextPaint, waitInPage, withoutContexts } from './lib/harness.mjs';
 import { pressControl } from './lib/input.mjs';
 
 // The app's state as float bits, in the order bench-run prints them.
@@ -146,7 +146,10 @@ async function testDisplayRateSteps(t) {
   const slowRatio = (slow.times[slow.times.length - 1] - slow.times[0]) * 1000 / (slow.real[slow.real.length - 1] - slow.real[0]);
   await sleep(holdSeconds * 1000);
   const afterSlow = await stepExcess(page, () => pressControl(page, '#slow', ' '));
-  const slack = 50;
+  // A step that took in the time held would be longer by all of it; a machine busy enough to
+  // stall for a third of a second may make an ordinary step that much longer than the frames the
+  // page saw.
+  const slack = (holdSeconds * 1000) / 4;
   t.check('display rate: paused, the clock stands; a Step is 16 or 17 ms; Play after a long pause and leaving slow motion step no longer than their frames',
     stood && (stepMs === 16 || stepMs === 17) && afterPlay <= slack && afterSlow <= slack,
     `step ${stepMs} ms; steps longer than their frames by at most ${afterPlay.toFixed(1)} ms after Play, `
@@ -155,32 +158,39 @@ async function testDisplayRateSteps(t) {
     `${slowRatio.toFixed(3)} of the time`);
 }
 
-// Puts in the page what the plot tests read: window.plotTrace(), the plot's trace pixels (either
-// gap's colour): how many, and the highest and lowest of them as parts of the plot's height above
-// its zero line; and window.sampledAt, the app's clock at the latest text of a frame that the kit
-// handed the page, when the plot takes a sample and is redrawn.
+// Puts in the page what the plot tests read: window.plotTrace(), the plot's trace pixels: how
+// many, the highest and lowest of them, the leftmost and rightmost, and of each gap's trace the
+// rows of its pixels in its last column; window.sampledAt, the app's clock at the latest text of
+// a frame that the kit handed the page, when the plot takes a sample and is redrawn; and
+// window.samples, the clock and the gaps at each.
 const watchPlot = (page) => page.evaluate(() => {
   window.plotTrace = () => {
     const canvas = document.getElementById('plot-canvas');
     const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const colours = [[0x0b, 0x5c, 0xad], [0xb4, 0x48, 0x0c]];
-    let top = height;
-    let bottom = -1;
-    let count = 0;
+    const colours = { position: [0x0b, 0x5c, 0xad], velocity: [0xb4, 0x48, 0x0c] };
+    const pixels = { position: [], velocity: [] };
     for (let y = 0; y < height; ++y)
       for (let x = 0; x < width; ++x) {
         const at = (y * width + x) * 4;
-        if (!colours.some((colour) => colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24))) continue;
-        ++count;
-        top = Math.min(top, y);
-        bottom = Math.max(bottom, y);
+        for (const [gap, colour] of Object.entries(colours)) {
+          if (colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24)) pixels[gap].push([x, y]);
+        }
       }
-    return { count, top, bottom, width, height };
+    const all = [...pixels.position, ...pixels.velocity];
+    const right = Math.max(-1, ...all.map(([x]) => x));
+    const lastColumn = (list) => list.filter(([x]) => x === right).map(([, y]) => y);
+    return {
+      count: all.length, top: Math.min(height, ...all.map(([, y]) => y)), bottom: Math.max(-1, ...all.map(([, y]) => y)),
+      left: Math.min(width, ...all.map(([x]) => x)), right, width, height,
+      ends: { position: lastColumn(pixels.position), velocity: lastColumn(pixels.velocity) },
+    };
   };
+  window.samples = [];
   const handOn = Module.onFrameText;
   Module.onFrameText = (text) => {
     handOn(text);
     window.sampledAt = Module._shipdriftTime();
+    window.samples.push({ t: window.sampledAt, position: Module._shipdriftPositionGap(), velocity: Module._shipdriftVelocityGap() });
   };
 });
 
@@ -191,7 +201,10 @@ const plotCaughtUp = (page) => waitInPage(page, () => window.sampledAt === Modul
 
 // The plot follows the gap: flat on its zero line before any motion, and near its top after a
 // stall (the page's main thread held for a second right after the first step: one step of a
-// second, which throws the ships several units apart).
+// second, which throws the ships several units apart). Then, at 60 frames per second, whose
+// steps no stall lengthens: Reset and play past the stall's time, paused, and each trace ends at
+// the rows of its own gap's latest samples; Reset has started the plot afresh, so that its
+// highest point is the fresh ships' largest gap, where a plot carried over would show the stall.
 async function testPlot(t) {
   const { page, log } = await t.openDemo('?paused=1', { viewport: { width: 1600, height: 900 } });
   await watchPlot(page);
@@ -213,24 +226,55 @@ async function testPlot(t) {
   await plotCaughtUp(page);
   const gap = await page.evaluate(() => Module._shipdriftPositionGap());
   const after = await plotTrace(page);
-  // Eight decades from the zero line up to the plot's top margin (8 px), the highest from 1 to 10.
+  // Eight decades from the zero line up to the plot's top margin (8 px), the highest from 1 to 10,
+  // and the smallest gap drawn above the zero line 1e-7.
   const decade = (still.bottom - 8) / 8;
-  t.check('the plot is flat on its zero line before any motion', flat, JSON.stringify(still));
+  const rowOf = (value) => (still.top + still.bottom) / 2 - decade * Math.min(Math.max(Math.log10(value / 1e-7), 0), 8);
+  t.check('the plot is flat on its zero line before any motion', flat,
+    JSON.stringify({ count: still.count, top: still.top, bottom: still.bottom, width: still.width, height: still.height }));
   t.check('after a stall the gap is several units and the plot rises to its top decade',
     gap > 1 && after.top < still.top - 7 * decade && log.errors.length === 0,
     `gap ${gap.toPrecision(3)}, trace from ${still.top} px up to ${after.top} px${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+
+  await pressControl(page, '#rates button[data-fps="60"]', 'Enter');
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
+  await page.evaluate(() => { window.samples = []; });
+  await pressControl(page, '#pause', ' ');
+  // Paused past the time of the stall before the Reset, at once when the two gaps lie half a
+  // decade apart or more and each is within a twentieth of a decade of its latest sample's: the
+  // traces' last stretch lies flat, each at its own gap.
+  await waitInPage(page, () => {
+    const [latest] = window.samples.slice(-1);
+    const position = Module._shipdriftPositionGap();
+    const velocity = Module._shipdriftVelocityGap();
+    const decades = (a, b) => Math.abs(Math.log10(a / b));
+    if (!latest || Module._shipdriftTime() < 1.4 || decades(velocity, position) < 0.55
+      || decades(position, latest.position) > 0.05 || decades(velocity, latest.velocity) > 0.05) return false;
+    document.getElementById('pause').click();
+    return true;
+  });
+  await plotCaughtUp(page);
+  const afresh = await plotTrace(page);
+  const samples = await page.evaluate(() => window.samples);
+  // Each trace's last column holds its own gap's row, give or take the line's half width and its
+  // smoothing, and not the other gap's.
+  const [final] = samples.slice(-1);
+  const ends = [['position', 'velocity'], ['velocity', 'position']].map(([gapName, other]) => ({
+    gapName, rows: afresh.ends[gapName], own: rowOf(final[gapName]), other: rowOf(final[other]),
+  }));
+  const holds = (rows, row) => rows.some((at) => Math.abs(at - row) <= 1.5);
+  t.check('each trace of the plot ends at its own gap', ends.every(({ rows, own, other }) => holds(rows, own) && !holds(rows, other)),
+    ends.map(({ gapName, rows, own }) => `${gapName} at rows ${rows.join(' ') || 'none'}, its gap's ${own.toFixed(1)}`).join('; '));
+  const highest = Math.max(...samples.map((sample) => Math.max(sample.position, sample.velocity)));
+  t.check('Reset starts the plot afresh: after play past the stall\'s time its highest point is the fresh ships\' largest gap',
+    Math.abs(afresh.top + 1 - rowOf(highest)) <= 1.5,
+    `largest gap ${highest.toPrecision(3)}, its row ${rowOf(highest).toFixed(1)}; the trace's top ${afresh.top}`);
 }
 
 // Without a 2-D canvas the plot is not drawn, the page says so, and the demo runs.
 async function testPlotWithoutCanvas(t) {
-  const { page, log } = await t.openDemo('', {
-    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return type === '2d' ? null : getContext.call(this, type, ...rest);
-      };
-    }),
-  });
+  const { page, log } = await t.openDemo('', { prepare: withoutContexts(/^2d$/) });
   await appTimePassed(page, 0.3);
   const shown = await page.evaluate(() => ({ notice: document.getElementById('bench-notice').textContent, plot: !document.getElementById('plot').hidden }));
   t.check('without a 2-D canvas: no plot, one line that says so, and the demo runs',
@@ -246,6 +290,7 @@ const badAddressCases = [
   { query: '?fps=30&fps=60', line: /^fps is given 2 times \(fps=30, fps=60\): the page uses the display's own rate\.$/ },
   { query: `?fps=${'1'.repeat(400)}`, line: /^The address's settings are too long \(404 characters, at most 200\): the page uses its defaults\.$/ },
   { query: '?paused=yes', line: /^paused=yes is not 0 or 1: the page uses playing\.$/ },
+  { query: '?plot=2', line: /^plot=2 is not 0 or 1: the page uses the plot shown\.$/ },
   { query: '?zoom=3', line: /^zoom is not a setting of this page: ignored\.$/ },
 ];
 

@@ -1,19 +1,12 @@
 // The canvas's WebGL: a browser without it, and a context lost and given back.
 
-import { animationFrames, until } from './lib/harness.mjs';
+import { animationFrames, until, withoutContexts } from './lib/harness.mjs';
 import { framesAfter, keyEvents, lastFrameBefore, nextFrame, sameCodes, setTabHidden } from './lib/input.mjs';
 import { canvasWhite } from './lib/pixels.mjs';
 
 // A browser without WebGL: one line that names the program and says what to do, nothing else.
 async function testNoWebGL(t) {
-  const { page, log } = await t.openPage(`${t.base}/test-site/probe.html`, {
-    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
-      };
-    }),
-  });
+  const { page, log } = await t.openPage(`${t.base}/test-site/probe.html`, { prepare: withoutContexts(/webgl/) });
   await until(log, () => log.errors.length > 0, 'an error line');
   // Whatever else the page would print comes within a few frames.
   await animationFrames(page, log, 20);

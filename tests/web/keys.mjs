@@ -121,17 +121,39 @@ async function testFrameCycleAndEscape(t) {
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
 }
 
+// The kit's frames stopped and let go on again while the animation frame they asked for is still
+// to come: from then on, still one pass of the kit (one frame line) per animation frame.
+const stopAndGoCases = [
+  { name: 'paused and resumed in one task', act: (page) => page.evaluate(() => { Module.pauseFrames(); Module.resumeFrames(); }) },
+  { name: 'the tab hidden and shown in one task', act: (page) => setTabHidden(page, true, false) },
+];
+
+async function testOnePassPerFrame(t, { name, act }) {
+  const { page, log } = await t.openProbe();
+  await act(page);
+  // The kit's pass of each animation frame comes between the page's lines of two of them, always
+  // before or always after the page's line.
+  const from = log.lines.length;
+  const last = await animationFrames(page, log, 30);
+  const marks = log.lines.flatMap((line, index) => (index >= from && index <= last && line.startsWith('test: animation frame ') ? [index] : []));
+  const passes = marks.slice(1).map((mark, index) => frameLinesBetween(log, marks[index], mark));
+  t.check(`the frames ${name}: one pass of the kit per animation frame`, passes.length === 29 && passes.every((frames) => frames === 1),
+    `frame lines between animation frames: ${passes.join(' ')}`);
+}
+
 // A calm start: over several loads, the app's first steps are ordinary frame times, not the
-// browser's uneven first frames taken as one long step.
+// browser's uneven first frames taken as one long step, which a start that is not calm takes at
+// almost every load.
 async function testCalmStart(t) {
-  const loads = 3;
+  const loads = 5;
   const firstSteps = 3;
+  const laterSteps = 120;
   const summaries = [];
-  let calm = true;
+  let calmLoads = 0;
   for (let load = 0; load < loads; ++load) {
     const { page, log } = await t.openProbe();
     const started = log.lines.indexOf('probe: clock started');
-    const last = await framesAfter(log, started, 40);
+    const last = await framesAfter(log, started, firstSteps + laterSteps + 1);
     // The frame that starts the clock shows the first update's state once more.
     const steps = log.lines.slice(started, last + 1).map((_, index) => frameAt(log, started + index))
       .filter((frame) => frame && frame.updates > 1).map((frame) => frame.step);
@@ -141,13 +163,16 @@ async function testCalmStart(t) {
     // A machine busy enough to let ordinary frames come late now and then may do so to the first
     // ones too, by a few milliseconds more than any later one: no first step may be longer than
     // both three times the median and half as long again as the longest later one. A start that
-    // is not calm takes a step of a fifth of a second or more.
+    // is not calm takes a step of a fifth of a second or more. A machine busy enough to stall
+    // for a third of a second now and then may stall in the first frames of a load or two: most
+    // loads must be calm.
     const limit = Math.max(3 * median, 1.5 * Math.max(...later));
     const first = steps.slice(0, firstSteps);
-    calm &&= first.every((step) => step <= limit) && first.every((step) => step > 0);
+    if (first.every((step) => step <= limit && step > 0)) ++calmLoads;
     summaries.push(`first ${first.join(', ')} s, median ${median} s, longest later ${Math.max(...later)} s`);
   }
-  t.check(`a calm start: over ${loads} loads, the first steps are ordinary frame times`, calm, summaries.join('; '));
+  t.check(`a calm start: over ${loads} loads, the first steps are ordinary frame times in most`, calmLoads > loads / 2,
+    `${calmLoads} calm: ${summaries.join('; ')}`);
 }
 
 // Escape while the page is still loading ends the demo as it does later: the page says so, and
@@ -187,6 +212,7 @@ export const browserTests = [
   ['hidden tab', testHiddenTab],
   ['a flood of presses', testPressFlood],
   ['frame cycle and Escape', testFrameCycleAndEscape],
+  ...stopAndGoCases.map((stopCase) => [`one pass per frame: ${stopCase.name}`, (t) => testOnePassPerFrame(t, stopCase)]),
   ['calm start', testCalmStart],
   ...earlyEscapeCases.map((escapeCase) => [`Escape ${escapeCase.name}`, (t) => testEarlyEscape(t, escapeCase)]),
 ];

@@ -1,7 +1,7 @@
 // The page at any screen size: the whole frame in view, scaled with its aspect kept, the
 // controls and the help beside or under it, and no scrolling; and nothing on it moves as it loads.
 
-import { nextPaint, waitInPage } from './lib/harness.mjs';
+import { nextPaint, readoutsListed, waitInPage, withoutContexts } from './lib/harness.mjs';
 import { shadesIn } from './lib/pixels.mjs';
 
 const screens = [
@@ -170,7 +170,41 @@ async function testNoLayoutShift(t, screen) {
   }
 }
 
+// The panel's content changes with no change of the window: a notice of the bench comes, on a
+// phone held upright, from a bad address (put in after the page's first fitting) or at the first
+// frame (no 2-D canvas for the plot), and the readouts' lines come. The page is fitted again: it
+// fits, and the canvas has exactly the size that a resize of the window gives it.
+const contentChanges = [
+  { name: 'a notice of two lines from the address', query: '?fps=abc&zoom=3', prepare: null },
+  { name: 'a notice at the first frame', query: '', prepare: withoutContexts(/^2d$/) },
+];
+
+async function testFitsItsContent(t, { name, query, prepare }) {
+  const screen = screens.find(({ name: screenName }) => screenName === 'a phone upright');
+  const { page } = await t.openDemo(query, { viewport: screen, prepare });
+  await waitInPage(page, () => !document.getElementById('bench-notice').hidden);
+  await readoutsListed(page);
+  await nextPaint(page);
+  const { problems } = await layoutProblems(page, screen);
+  // The frame's size on screen: the canvas's box less the padding that places the frame in it.
+  const size = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const style = getComputedStyle(canvas);
+    const box = canvas.getBoundingClientRect();
+    const width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = box.height - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    return `${width.toFixed(2)} x ${height.toFixed(2)}`;
+  });
+  const fitted = await size();
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  const refitted = await size();
+  if (fitted !== refitted) problems.push(`canvas ${fitted}, and ${refitted} once the window is resized`);
+  t.check(`the page fits ${screen.name} with ${name}: whole frame, controls and help in view, no scrolling, the canvas as a resize makes it`,
+    problems.length === 0, problems.join('; ') || `canvas ${fitted}`);
+}
+
 export const browserTests = [
   ['the page fits', testPageFits],
   ...loadScreens.map((screen) => [`no layout shift: ${screen.name}`, (t) => testNoLayoutShift(t, screen)]),
+  ...contentChanges.map((change) => [`the page fits its content: ${change.name}`, (t) => testFitsItsContent(t, change)]),
 ];

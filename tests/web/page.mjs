@@ -1,7 +1,9 @@
 // The demo's page itself: its weight, its first frame and its end, the explanation page made from
 // docs/physics.md and the README's section on what you see, and the Content-Security-Policy.
 
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { pageLoaded, until } from './lib/harness.mjs';
 
@@ -83,13 +85,40 @@ async function testExplanationPage(t) {
 }
 
 // The Content-Security-Policy: no inline script or eval, and nothing the page loads is refused.
-// An inline script put in afterwards is refused and reported, so the watch is known to work.
+// An inline script put in afterwards is refused and reported, so the watch is known to work. The
+// policy is, directive by directive, exactly the sources the page needs: `sources(styleDigest)`
+// gives them, from the digest of the page's own <style>.
 const policyPages = [
-  { file: 'index.html', ready: /^shipdrift: offline copy registered$/ },
-  { file: 'explanation.html', ready: null },
+  {
+    file: 'index.html',
+    ready: /^shipdrift: offline copy registered$/,
+    sources: (styleDigest) => ({
+      'default-src': "'none'",
+      'script-src': "'self' 'wasm-unsafe-eval'",
+      'style-src': `'sha256-${styleDigest}'`,
+      'img-src': "'self'",
+      'connect-src': "'self'",
+      'manifest-src': "'self'",
+      'worker-src': "'self'",
+      'base-uri': "'none'",
+      'form-action': "'none'",
+    }),
+  },
+  {
+    file: 'explanation.html',
+    ready: null,
+    sources: () => ({
+      'default-src': "'none'",
+      'style-src': "'self'",
+      'img-src': "'self'",
+      'manifest-src': "'self'",
+      'base-uri': "'none'",
+      'form-action': "'none'",
+    }),
+  },
 ];
 
-async function testContentSecurityPolicy(t, { file, ready }) {
+async function testContentSecurityPolicy(t, { file, ready, sources }) {
   const { page, log } = await t.openPage(`${t.base}/site/${file}`, {
     prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
       document.addEventListener('securitypolicyviolation', (event) => {
@@ -99,7 +128,10 @@ async function testContentSecurityPolicy(t, { file, ready }) {
   });
   if (ready) await log.waitFor(ready);
   else await pageLoaded(page);
-  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+  const { policy, style } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
+    style: document.querySelector('style')?.textContent ?? '',
+  }));
   const violations = () => log.lines.filter((line) => line.startsWith('policy violation: '));
   const clean = violations().length === 0;
   await page.evaluate(() => {
@@ -113,10 +145,69 @@ async function testContentSecurityPolicy(t, { file, ready }) {
     clean && /default-src 'none'/.test(policy) && !/'unsafe-inline'|'unsafe-eval'/.test(policy) && !inlineRan && violations().length === 1
       && log.errors.filter((line) => !/Content.Security.Policy|inline/i.test(line)).length === 0,
     `${violations().join(' | ') || 'no violation'}${inlineRan ? '; the inline script ran' : ''}; ${policy}`);
+
+  const given = Object.fromEntries(policy.split(';').map((directive) => directive.trim().split(/\s+/))
+    .filter(([name]) => name).map(([name, ...list]) => [name, list.join(' ')]));
+  const wanted = sources(createHash('sha256').update(style).digest('base64'));
+  const names = [...new Set([...Object.keys(wanted), ...Object.keys(given)])];
+  const wrong = names.filter((name) => given[name] !== wanted[name])
+    .map((name) => `${name}: ${given[name] ?? 'missing'}${wanted[name] ? ` where the page needs ${wanted[name]}` : ', not needed'}`);
+  t.check(`${file}: the policy names exactly the sources the page needs, directive by directive`, wrong.length === 0,
+    wrong.join('; ') || `${names.length} directives`);
+}
+
+// The site served as a host that does not know WebAssembly may serve it: as the site's server
+// does, but with the .wasm as application/octet-stream, and nothing compressed.
+function startPlainHost(site) {
+  const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.wasm': 'application/octet-stream',
+  };
+  const server = http.createServer((request, response) => {
+    const file = path.join(site, path.normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname)));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }).end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The page compiles its WebAssembly as it arrives, which a browser refuses unless it is served as
+// application/wasm; served otherwise, the page compiles the whole file once it is in and starts
+// all the same.
+const wasmTypes = [
+  { type: 'application/wasm', plainHost: false },
+  { type: 'application/octet-stream', plainHost: true },
+];
+
+async function testWasmType(t, { type, plainHost }) {
+  const host = plainHost ? await startPlainHost(path.join(t.buildWeb, 'site')) : null;
+  try {
+    const url = host ? `http://127.0.0.1:${host.address().port}/index.html` : `${t.base}/site/index.html`;
+    const { log } = await t.openPage(url, {
+      prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
+        const compile = WebAssembly.compile;
+        WebAssembly.compile = (...args) => {
+          console.log('test: the whole file compiled');
+          return compile(...args);
+        };
+      }),
+    });
+    const started = await log.waitFor(/^shipdrift: first frame \d+ ms after navigation$|could not be loaded/);
+    const wholeFile = log.lines.includes('test: the whole file compiled');
+    t.check(`the .wasm served as ${type}: the page starts, ${plainHost ? 'through its whole-file compile' : 'compiling it as it arrives'}`,
+      /first frame/.test(log.lines[started]) && wholeFile === plainHost && log.errors.length === 0,
+      `${log.lines[started]}${wholeFile ? ', the whole file compiled' : ''}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+  } finally {
+    host?.close();
+  }
 }
 
 export const browserTests = [
   ['the page', testPage],
   ['the explanation page', testExplanationPage],
   ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
+  ...wasmTypes.map((wasmType) => [`the .wasm as ${wasmType.type}`, (t) => testWasmType(t, wasmType)]),
 ];

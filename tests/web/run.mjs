@@ -1,6 +1,6 @@
 // The demo's web page in headless Chromium and in Firefox, driven by puppeteer-core, against the
-// native build: every browser test in every browser, each in a browser context of its own, then
-// the checks under Node.js.
+// native build: every browser test in every browser, each with its own pages and time limit,
+// then the checks under Node.js.
 //
 //   node run.mjs BUILD_WEB NATIVE_FRAMES NATIVE_BUILD
 //

@@ -109,23 +109,32 @@ async function testMultiTouch(t) {
     steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; '));
 }
 
-// A held button lets go when its pointer does, in every way a pointer can go, exactly once.
+// A held button lets go when its pointer does, in every way a pointer can go, exactly once; where
+// the pointer's going is an event of the button's, the button has let go once that event is
+// handled. (A browser follows a cancel with the pointer leaving the button, which would release
+// the button too, a moment late.)
 const buttonReleaseCases = [
-  { name: 'a touch cancelled by the browser', touch: true, act: ({ touch }) => touch.cancel() },
-  { name: 'a finger sliding off the button', touch: true, act: ({ touch, page }) => centreOf(page, 'thrust').then(({ x, y }) => touch.move({ id: 1, x, y: y - 150 })) },
-  { name: 'the focus lost while a finger holds it', touch: true, act: ({ page }) => loseFocus(page) },
+  { name: 'a touch cancelled by the browser', touch: true, letGoAt: 'pointercancel', act: ({ touch }) => touch.cancel() },
   {
-    name: 'the tab hidden while a finger holds it', touch: true,
+    name: 'a finger sliding off the button', touch: true, letGoAt: 'pointerleave',
+    act: ({ touch, page }) => centreOf(page, 'thrust').then(({ x, y }) => touch.move({ id: 1, x, y: y - 150 })),
+  },
+  { name: 'the focus lost while a finger holds it', touch: true, letGoAt: null, act: ({ page }) => loseFocus(page) },
+  {
+    name: 'the tab hidden while a finger holds it', touch: true, letGoAt: null,
     act: async ({ page, log }) => {
       await setTabHidden(page, true);
       await animationFrames(page, log, 12);
       await setTabHidden(page, false);
     },
   },
-  { name: 'the mouse pointer leaving the button', touch: false, act: ({ page }) => centreOf(page, 'thrust').then(({ x, y }) => page.mouse.move(x, y - 150)) },
+  {
+    name: 'the mouse pointer leaving the button', touch: false, letGoAt: 'pointerleave',
+    act: ({ page }) => centreOf(page, 'thrust').then(({ x, y }) => page.mouse.move(x, y - 150)),
+  },
 ];
 
-async function testButtonRelease(t, { name, touch: byTouch, act }) {
+async function testButtonRelease(t, { name, touch: byTouch, letGoAt, act }) {
   const { page, log } = await t.openProbe();
   const touch = byTouch ? await touchScreen(page, t.kind) : null;
   const start = log.lines.length;
@@ -137,6 +146,13 @@ async function testButtonRelease(t, { name, touch: byTouch, act }) {
     await page.mouse.down();
   }
   await log.waitFor(/^key 357 down$/, start);
+  // Whether the button still shows as held after each `letGoAt` event, once the page has handled
+  // it: listened to after the page's own listeners, and so called after them.
+  await page.evaluate((type) => {
+    const thrust = document.getElementById('thrust');
+    window.heldAfter = [];
+    if (type) thrust.addEventListener(type, () => window.heldAfter.push(thrust.classList.contains('held')));
+  }, letGoAt);
   const mark = log.lines.length;
   await act({ page, log, touch });
   await log.waitFor(/^key 357 up$/, mark);
@@ -146,8 +162,12 @@ async function testButtonRelease(t, { name, touch: byTouch, act }) {
   if (touch) await touch.up(1);
   else await page.mouse.up();
   await framesAfter(log, log.lines.length - 1, 3);
-  t.check(`${name} releases a held button once`, sameCodes(keyEvents(log, start, 'up'), [357]) && sameCodes(keyEvents(log, start, 'down'), [357]),
-    `pressed ${keyEvents(log, start, 'down').join(' ')}, released ${keyEvents(log, start, 'up').join(' ')}`);
+  const heldAfter = await page.evaluate(() => window.heldAfter);
+  const letGo = !letGoAt || (heldAfter.length > 0 && !heldAfter.includes(true));
+  t.check(`${name} releases a held button once`,
+    sameCodes(keyEvents(log, start, 'up'), [357]) && sameCodes(keyEvents(log, start, 'down'), [357]) && letGo,
+    `pressed ${keyEvents(log, start, 'down').join(' ')}, released ${keyEvents(log, start, 'up').join(' ')}`
+      + `${letGoAt ? `; after each ${letGoAt}: ${heldAfter.map((held) => (held ? 'held' : 'let go')).join(', ') || 'none came'}` : ''}`);
 }
 
 // The page's buttons: real buttons with names, and while one is held no gesture scrolls, zooms,

@@ -80,8 +80,8 @@ export function until(log, holds, what, seconds = 30) {
   });
 }
 
-// A page of `target` (a browser or a browser context) with its console lines kept in order, and
-// every error it reports. `prepare(page)` runs before the page is loaded.
+// A page of `target` (a browser, a browser context, or anything else that makes pages with
+// newPage()) with its console lines kept in order, and every error it reports. `prepare(page)` runs before the page is loaded.
 export async function openPage(target, url, { viewport = { width: 1100, height: 850 }, prepare = null } = {}) {
   const page = await target.newPage();
   if (prepare) await prepare(page);
@@ -118,6 +118,15 @@ export async function openUntil(target, url, line, { seconds = 30, ...options } 
   return opened;
 }
 
+// A `prepare` for openPage: the page's canvases answer null for every type of context that
+// `refused` matches, as a browser without it does.
+export const withoutContexts = (refused) => (fresh) => fresh.evaluateOnNewDocument((source) => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    return new RegExp(source).test(type) ? null : getContext.call(this, type, ...rest);
+  };
+}, refused.source);
+
 export const demoFirstFrame = /^shipdrift: first frame \d+ ms after navigation$/;
 
 // The demo's page at `url`, once its first frame is drawn.
@@ -126,23 +135,20 @@ export const openDemo = (target, url, options) => openUntil(target, url, demoFir
 // Lets the page lay itself out again after a change of viewport.
 export const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
-// The index of the console line that the page prints once `count` animation frames have passed:
-// every line that the page printed during them comes before it.
+// Lets `count` animation frames pass, the page printing a line on each ("test: animation frame
+// 3 of 20"); the index of the last of those lines: every line that the page printed during them
+// comes before it.
 export async function animationFrames(page, log, count) {
   const from = log.lines.length;
   await page.evaluate((frames) => new Promise((resolve) => {
-    let left = frames;
+    let seen = 0;
     const tick = () => {
-      if (--left > 0) {
-        requestAnimationFrame(tick);
-        return;
-      }
-      console.log(`test: ${frames} animation frames`);
-      resolve();
+      console.log(`test: animation frame ${++seen} of ${frames}`);
+      if (seen < frames) requestAnimationFrame(tick); else resolve();
     };
     requestAnimationFrame(tick);
   }), count);
-  return log.waitFor(new RegExp(`^test: ${count} animation frames$`), from);
+  return log.waitFor(new RegExp(`^test: animation frame ${count} of ${count}$`), from);
 }
 
 // Resolves once `predicate(arg)` (which may be async) holds in the page, tried on every animation

@@ -51,17 +51,21 @@ export const sameCodes = (a, b) => JSON.stringify([...a].sort()) === JSON.string
 
 export const loseFocus = (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
 
-export function setTabHidden(page, hidden) {
-  return page.evaluate((hide) => {
-    if (hide) {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    } else {
-      delete document.hidden;
-      delete document.visibilityState;
+// The page told that its tab is hidden (true) or shown (false), for each of `states` in turn,
+// all within one task.
+export function setTabHidden(page, ...states) {
+  return page.evaluate((list) => {
+    for (const hide of list) {
+      if (hide) {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      } else {
+        delete document.hidden;
+        delete document.visibilityState;
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
     }
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  }, states);
 }
 
 // A control pressed from the keyboard: focused, then Enter or Space.

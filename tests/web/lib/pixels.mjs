@@ -1,7 +1,7 @@
 // What a page shows, from its screenshots.
 
 // How many pixels of each colour (0xRRGGBB) the screenshot of `clip` (CSS pixels) holds.
-export async function coloursIn(page, clip, screenshotOptions = {}) {
+async function coloursIn(page, clip, screenshotOptions = {}) {
   const shot = await page.screenshot({ encoding: 'base64', clip, ...screenshotOptions });
   return page.evaluate(async (data) => {
     // Decoded from its bytes rather than loaded from a data: address, which the page's

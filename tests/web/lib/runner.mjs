@@ -1,5 +1,5 @@
-// The checks' record, and a browser test run on its own: in a browser context of its own, within
-// its own time limit.
+// The checks' record, and a browser test run on its own: with its own pages, within its own time
+// limit.
 
 import { openDemo, openPage, openUntil } from './harness.mjs';
 
@@ -15,28 +15,35 @@ export const checksMade = () => results.length;
 
 const testLimitSeconds = 120;
 
-// Runs `run(test)`, where `test` holds the browser context that the test opens its pages in
-// ({ context, base, kind, openPage, openDemo, openProbe }), the paths it was given, and its
-// check(name, ok, detail), which names the browser. A test that throws, or is not finished within
-// the limit, fails under its own name. Once it has ended its context is closed, which ends every
-// page it opened, and its checks no longer count: one that ran out of time puts no check among
-// the next test's.
+// Runs `run(test)`, where `test` holds what the test opens its pages with ({ base, kind, openPage,
+// openDemo, openProbe }), the paths it was given, and its check(name, ok, detail), which names the
+// browser. A test that throws, or is not finished within the limit, fails under its own name.
+// Once it has ended every page it opened is closed, it can open no other, and its checks no
+// longer count: one that ran out of time puts no check among the next test's. The pages share
+// the browser's profile, as a learner's visits do (its caches among them).
 export async function runBrowserTest({ browser, base, kind, prefix, paths }, [name, run]) {
-  const context = await browser.createBrowserContext();
   let over = false;
+  const pages = new Set();
+  const target = {
+    async newPage() {
+      if (over) throw new Error('the test has ended');
+      const page = await browser.newPage();
+      pages.add(page);
+      return page;
+    },
+  };
   const test = {
-    context,
     base,
     kind,
     ...paths,
     check: (checkName, ok, detail) => {
       if (!over) report(`${prefix}${checkName}`, ok, detail);
     },
-    openPage: (url, options) => openPage(context, url, options),
+    openPage: (url, options) => openPage(target, url, options),
     // The demo's page with `query` after its address, once its first frame is drawn.
-    openDemo: (query = '', options = {}) => openDemo(context, `${options.base ?? base}/site/index.html${query}`, options),
+    openDemo: (query = '', options = {}) => openDemo(target, `${options.base ?? base}/site/index.html${query}`, options),
     // The probe page, once its app's clock runs.
-    openProbe: (query = '') => openUntil(context, `${base}/test-site/probe.html${query}`, /^probe: clock started$/),
+    openProbe: (query = '') => openUntil(target, `${base}/test-site/probe.html${query}`, /^probe: clock started$/),
   };
   let timer;
   const limit = new Promise((_, reject) => {
@@ -49,6 +56,6 @@ export async function runBrowserTest({ browser, base, kind, prefix, paths }, [na
   } finally {
     over = true;
     clearTimeout(timer);
-    await context.close();
+    for (const page of pages) if (!page.isClosed()) await page.close();
   }
 }
