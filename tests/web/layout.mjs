@@ -170,8 +170,7 @@ async function testNoLayoutShift(t, screen) {
   }
 }
 
-// The panel's content changes with no change of the window: a notice of the bench comes, on a
-// phone held upright, from a bad address (put in after the page's first fitting) or at the first
+// The panel's content changes with no change of the window: a notice of the bench comes from a bad address (put in after the page's first fitting) or at the first
 // frame (no 2-D canvas for the plot), and the readouts' lines come. The page is fitted again: it
 // fits, and the canvas has exactly the size that a resize of the window gives it.
 const contentChanges = [
@@ -179,8 +178,12 @@ const contentChanges = [
   { name: 'a notice at the first frame', query: '', prepare: withoutContexts(/^2d$/) },
 ];
 
+// A window wide enough for the panel beside the canvas: under it, the notice hangs below the
+// panel and the page scrolls to it, as it does to the plot.
+const wideWindow = { name: 'a wide desktop window', width: 1366, height: 768, deviceScaleFactor: 1, landscapeHint: false };
+
 async function testFitsItsContent(t, { name, query, prepare }) {
-  const screen = screens.find(({ name: screenName }) => screenName === 'a phone upright');
+  const screen = wideWindow;
   const { page } = await t.openDemo(query, { viewport: screen, prepare });
   await waitInPage(page, () => !document.getElementById('bench-notice').hidden);
   await readoutsListed(page);

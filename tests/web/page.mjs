@@ -111,6 +111,8 @@ const policyPages = [
       'default-src': "'none'",
       'style-src': "'self'",
       'img-src': "'self'",
+      // For Lighthouse, which reads robots.txt from inside the page; the page runs no script.
+      'connect-src': "'self'",
       'manifest-src': "'self'",
       'base-uri': "'none'",
       'form-action': "'none'",

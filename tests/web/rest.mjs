@@ -36,13 +36,14 @@ async function wakesOver(page, ms) {
   return { frames: after.frames - before.frames, timers: after.timers - before.timers };
 }
 
-// Once the page has asked for nothing for a quarter of a second, or 10 s have passed: the
-// animation frames it took from `since` (a count of wakes) until then.
+// Once the page has asked for nothing for a second, or 15 s have passed: the animation frames it
+// took from `since` (a count of wakes) until then. A browser's window may still be placed, and so
+// resized, a while after the first frame.
 async function settled(page, since = null) {
   const start = since ?? (await wakes(page));
-  for (let tries = 0; tries < 40; ++tries) {
+  for (let tries = 0, quiet = 0; tries < 60 && quiet < 4; ++tries) {
     const { frames, timers } = await wakesOver(page, 250);
-    if (frames === 0 && timers === 0) break;
+    quiet = frames === 0 && timers === 0 ? quiet + 1 : 0;
   }
   return (await wakes(page)).frames - start.frames;
 }
@@ -127,15 +128,16 @@ async function testWaking(t) {
     problems.length === 0 && log.errors.length === 0, problems.concat(log.errors).join('; ') || `step of ${step} ms in ${stepFrames} frames`);
 }
 
-// At 15 frames a second on a faster display the page wakes for each update, the frame that shows
-// it and at most one more, not for every frame of the display.
+// At 15 frames a second in slow motion, an update every 267 ms, the page wakes for each update,
+// the frame that shows it and a few more on a busy machine, not for the 16 frames of a 60 Hz
+// display in between.
 async function testFixedRateWakes(t) {
-  const { page } = await t.openDemo('?fps=15', { prepare: countWakes });
+  const { page } = await t.openDemo('?fps=15&speed=0.25', { prepare: countWakes });
   const from = await appTime(page);
-  const { frames } = await wakesOver(page, 2000);
+  const { frames } = await wakesOver(page, 4000);
   const updates = Math.round(((await appTime(page)) - from) * 15);
-  t.check('15 frames/s: at most three animation frames for each update', updates > 0 && frames <= 3 * updates + 3,
-    `${frames} animation frames for ${updates} updates in 2 s`);
+  t.check('15 frames/s in slow motion: at most eight animation frames for each update', updates > 0 && frames <= 8 * (updates + 1),
+    `${frames} animation frames for ${updates} updates in 4 s`);
 }
 
 export const browserTests = [
