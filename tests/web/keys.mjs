@@ -131,13 +131,14 @@ const stopAndGoCases = [
 async function testOnePassPerFrame(t, { name, act }) {
   const { page, log } = await t.openProbe();
   await act(page);
-  // The kit's pass of each animation frame comes between the page's lines of two of them, always
-  // before or always after the page's line.
+  // The kit's pass of each animation frame comes between the page's lines of two of them. Its
+  // callback and the page's may change places once, when the kit's frame is asked for anew from
+  // outside its own callback (a wake): that shows as one gap with no pass, never as two passes.
   const from = log.lines.length;
   const last = await animationFrames(page, log, 30);
   const marks = log.lines.flatMap((line, index) => (index >= from && index <= last && line.startsWith('test: animation frame ') ? [index] : []));
   const passes = marks.slice(1).map((mark, index) => frameLinesBetween(log, marks[index], mark));
-  t.check(`the frames ${name}: one pass of the kit per animation frame`, passes.length === 29 && passes.every((frames) => frames === 1),
+  t.check(`the frames ${name}: one pass of the kit per animation frame`, passes.length === 29 && passes.every((frames) => frames <= 1) && passes.filter((frames) => frames === 0).length <= 1,
     `frame lines between animation frames: ${passes.join(' ')}`);
 }
 

@@ -41,11 +41,12 @@ mergeInto(LibraryManager.library, {
         rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
       });
       if (!ofkitFrames.running || rest < 0) return;
-      // The display's frame at or after the time the next pass is due: at once when that is the
-      // next frame, else by a timer that fires a quarter of a frame after the frame before it, so
-      // that one late by up to three quarters of a frame loses nothing.
+      // The display's frame at or after the time the next pass is due: at once when that is one of
+      // the next two frames (a frame interval measured short by jitter must not skip a frame),
+      // else by a timer that fires a quarter of a frame after the frame before it, so that one
+      // late by up to three quarters of a frame loses nothing.
       var framesAway = Math.ceil((passStart + rest - time) / ofkitFrames.period);
-      if (framesAway <= 1) {
+      if (framesAway <= 2) {
         ofkitFrames.previous = time;
         ofkitRequestFrame();
         return;
