@@ -15,7 +15,7 @@ void ofkitWebKey(int key, int pressed);
 // frame; none makes the app take a step longer than an ordinary frame's.
 //   frame rate: 0 for the display's own, or a fixed rate in frames per second;
 //   slowdown: 1, or 4 for slow motion; paused: 1 stops the app, 0 lets it go on;
-//   step: pauses, and the next frame takes exactly one update, which the frame after it shows.
+//   step: pauses, and the next frame takes exactly one update and shows it.
 void ofkitBenchSetFrameRate(int framesPerSecond);
 void ofkitBenchSetSlowdown(int factor);
 void ofkitBenchSetPaused(int paused);

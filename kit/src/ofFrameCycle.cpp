@@ -210,7 +210,8 @@ void step() {
 }
 
 // One pass of the loop, the same on every platform: the pending events, then the display step
-// if one is due and the window can be seen, then the app's step. A window that cannot be seen
+// if one is due and the window can be seen, then the app's step (with the bench, the step comes
+// before the display). A window that cannot be seen
 // shows nothing, so no buffer swap paces the loop: a pass that showed no frame waits for the
 // next event, for a short while at most, when `waitWhenNothingShown`. Hiding the window
 // releases the keys held, as losing the focus does. Returns false once a quit was requested.
@@ -222,13 +223,16 @@ bool runPass(bool waitWhenNothingShown) {
     const bool visible = ofkit::platform::windowVisible();
     if (runner.windowVisible && !visible) releaseHeldKeys();
     runner.windowVisible = visible;
+    // With the bench a pass shows what its own step did: at a fixed rate below the display's, an
+    // update then costs one frame rather than two, the second only to show it.
+    if (appRuns() && runner.benchOffered) step();
     bool shown = false;
     if (appRuns() && visible && runner.displayRequested) {
         runner.displayRequested = false;
         showAppFrame();
         shown = true;
     }
-    if (appRuns()) step();
+    if (appRuns() && !runner.benchOffered) step();
     if (!shown && waitWhenNothingShown) ofkit::platform::waitForEvents(hiddenWindowWaitMilliseconds);
     return true;
 }

@@ -343,8 +343,8 @@ using BenchAction = std::function<void()>;
 
 // Each row: what the page's controls (or the browser) do between passes, the passes coming 16 ms
 // apart, and then what each pass did and the app's clock at each update (the first at its
-// start). Settings change the updates, never the pass's order; a pass that took no update shows
-// no frame after it.
+// start). Settings change the updates, never the pass's order: a pass takes its updates, then
+// shows what they did, and one that took no update shows nothing new.
 TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
     const BenchAction none = [] {};
     const BenchAction pause = [] { bench().setPaused(true); };
@@ -356,23 +356,23 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
     } cases[] = {
         {"playing at the display's rate: an update a pass, on the source's time",
          {none, none},
-         {"poll draw show update", "poll draw show update"},
+         {"poll update draw show", "poll update draw show"},
          {0, 16, 32}},
-        {"paused: no update and no frame until a single step, shown in the pass after it",
+        {"paused: no update and no frame until a single step, shown in its pass",
          {pause, none, [] { bench().step(); }, none},
-         {"poll draw show", "poll", "poll update", "poll draw show"},
+         {"poll draw show", "poll", "poll update draw show", "poll"},
          {0, 16}},
         {"Play after a pause: one frame's time, not the time spent paused",
          {pause, none, none, [] { bench().setPaused(false); }, none},
-         {"poll draw show", "poll", "poll", "poll update", "poll draw show update"},
+         {"poll draw show", "poll", "poll", "poll update draw show", "poll update draw show"},
          {0, 16, 32}},
         {"30 frames a second on passes at 60: an update every other pass, a whole 1/30 s on",
          {[] { bench().setFrameRate(30); }, none, none, none, none},
-         {"poll draw show update", "poll draw show", "poll update", "poll draw show", "poll update"},
+         {"poll update draw show", "poll", "poll update draw show", "poll", "poll update draw show"},
          {0, 33, 66, 100}},
         {"slow motion at the display's rate: a quarter of each pass's time",
          {[] { bench().setSlowdown(4); }, none, none},
-         {"poll draw show update", "poll draw show update", "poll draw show update"},
+         {"poll update draw show", "poll update draw show", "poll update draw show"},
          {0, 0, 4, 8}},
         {"a fixed rate after 5 s suspended: an update, no catching up",
          {[] { bench().setFrameRate(60); }, none,
@@ -382,7 +382,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
               ofkit::frame::resumed();
           },
           none},
-         {"poll draw show update", "poll draw show update", "poll draw show update", "poll draw show update"},
+         {"poll update draw show", "poll update draw show", "poll update draw show", "poll update draw show"},
          {0, 16, 33, 50, 66}},
     };
     for (const auto& row : cases) {
@@ -410,8 +410,8 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
     }
 }
 
-// After each pass the loop is told how long it may rest: not at all while a frame waits to be
-// shown or the app plays at the display's rate, until the next update at a fixed rate, until woken
+// After each pass the loop is told how long it may rest: not at all while the app plays at the
+// display's rate, until the next update at a fixed rate, until woken
 // while paused. The step after Play spans the time since the platform woke the loop for it: a
 // frame's after an hour at rest, a second's when the page was held up for one after Play.
 TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansTheTimeSinceTheWake) {
@@ -432,7 +432,7 @@ TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansT
     EXPECT_EQ(restAfterPassIn(16, none), 0.0);
     // The pass shows the last update, and nothing changes after it.
     EXPECT_EQ(restAfterPassIn(16, pause), ofkit::frame::restUntilWoken);
-    EXPECT_EQ(restAfterPassIn(16, [] { bench().step(); }), 0.0);
+    EXPECT_EQ(restAfterPassIn(16, [] { bench().step(); }), ofkit::frame::restUntilWoken);
     EXPECT_EQ(restAfterPassIn(16, none), ofkit::frame::restUntilWoken);
 
     std::uint64_t before = app.updateTimes.back();
@@ -448,9 +448,9 @@ TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansT
     EXPECT_EQ(restAfterPassIn(1000, none), 0.0);
     EXPECT_EQ(app.updateTimes.back() - before, 1000u);
 
-    // 15 frames a second: the pass after an update shows it, then the loop rests until 4 ms before
-    // the next update is due, 1/15 s after the last.
-    EXPECT_EQ(restAfterPassIn(16, [] { bench().setFrameRate(15); }), 0.0);
+    // 15 frames a second: a pass that updates shows it, then the loop rests until 4 ms before the
+    // next update is due, 1/15 s after the last.
+    EXPECT_NEAR(restAfterPassIn(16, [] { bench().setFrameRate(15); }), 1000.0 / 15.0 - 4.0, 1e-6);
     EXPECT_NEAR(restAfterPassIn(16, none), 1000.0 / 15.0 - 16.0 - 4.0, 1e-6);
 }
 
@@ -468,8 +468,8 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
 }
 
-// Reset: the fresh app takes the place of the pass's step, as at start, and the pass after it
-// shows its first state; the current app's exit() has run.
+// Reset: the fresh app takes the place of the pass's step, as at start, and that pass shows its
+// first state; the current app's exit() has run.
 TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver) {
     RecordingApp first;
     ofStartApp(&first);
@@ -480,8 +480,8 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
     ofRunLoopPasses(1);
     ManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"poll", "draw", "show", "exit", "setup", "update", "poll", "draw",
-                                                 "show", "update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"poll", "exit", "setup", "update", "draw", "show", "poll", "update",
+                                                 "draw", "show"}));
     EXPECT_EQ(first.updateTimes.size(), 1u);
     EXPECT_EQ(fresh->updateTimes, (std::vector<std::uint64_t>{0, 16}));
 }

@@ -89,7 +89,7 @@ async function testWaking(t) {
   const step = Math.round(((await appTime(page)) - before) * 1000);
   const stepFrames = await settled(page, beforeStep);
   if (step < 16 || step > 17) problems.push(`a step of ${step} ms`);
-  if (stepFrames < 2) problems.push(`the step woke ${stepFrames} animation frames, too few to update and draw`);
+  if (stepFrames < 1) problems.push('the step woke no animation frame to update and draw in');
 
   // A key held at rest reaches the app: the next step turns the ships.
   await page.keyboard.down('ArrowLeft');

@@ -34,19 +34,18 @@ mergeInto(LibraryManager.library, {
       var interval = time - ofkitFrames.previous;
       if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
       ofkitFrames.previous = -1;
-      // Read before the pass, so that the time the next is due at is never taken for later than it is.
-      var passStart = performance.now();
       var rest = 0;
       callUserCallback(function () {
         rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
       });
       if (!ofkitFrames.running || rest < 0) return;
-      // The display's frame at or after the time the next pass is due: at once when that is one of
-      // the next two frames (a frame interval measured short by jitter must not skip a frame),
-      // else by a timer that fires a quarter of a frame after the frame before it, so that one
-      // late by up to three quarters of a frame loses nothing.
-      var framesAway = Math.ceil((passStart + rest - time) / ofkitFrames.period);
-      if (framesAway <= 2) {
+      // The next pass is due within a frame: the next animation frame runs it. Later, a timer asks
+      // for an animation frame once it is due. Chromium runs an animation frame asked for between
+      // frames at once, so a timer set earlier (to catch the display's frame before) would bring a
+      // pass that comes too soon and another one after it; Firefox waits for its next refresh, so
+      // the pass comes on the first display frame at or after the time due. The timer is set from
+      // the pass's end and a millisecond late, as the core reads its clock in whole milliseconds.
+      if (rest <= ofkitFrames.period) {
         ofkitFrames.previous = time;
         ofkitRequestFrame();
         return;
@@ -54,7 +53,7 @@ mergeInto(LibraryManager.library, {
       ofkitFrames.timer = setTimeout(function () {
         ofkitFrames.timer = 0;
         if (ofkitFrames.running) ofkitRequestFrame();
-      }, time + (framesAway - 0.75) * ofkitFrames.period - performance.now());
+      }, rest + 1);
     });
   },
 
