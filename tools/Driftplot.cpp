@@ -9,8 +9,12 @@
 //   driftplot series DIR   write DIR/drift-<fps>fps.csv for 30, 60 and 144 frames per second
 //   driftplot stall        one long frame at 60 frames per second, of several lengths
 //   driftplot stability    step lengths beyond which each integrator amplifies the motion
+//   driftplot replay RUN [--fps N]
+//                          a run (a run file, or a link's run value) replayed to its end at N
+//                          frames per second, as the run file the page saves for it, on stdout
 
 #include "ManualClock.h"
+#include "RunReplay.h"
 #include "Simulation.h"
 #include "StepStability.h"
 #include "ofKit.h"
@@ -217,7 +221,8 @@ int stability() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: driftplot series DIR | driftplot stall | driftplot stability\n");
+    std::fprintf(stderr,
+                 "usage: driftplot series DIR | driftplot stall | driftplot stability | driftplot replay RUN [--fps N]\n");
     return 2;
 }
 
@@ -227,5 +232,13 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "series") == 0) return series(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "stall") == 0) return stall();
     if (argc == 2 && std::strcmp(argv[1], "stability") == 0) return stability();
+    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0) {
+        std::string output;
+        std::string error;
+        const int status = driftplot::replayCommand({argv + 2, argv + argc}, output, error);
+        std::fwrite(output.data(), 1, output.size(), stdout);
+        if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+        return status;
+    }
     return usage();
 }
