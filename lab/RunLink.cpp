@@ -1,6 +1,7 @@
 // RunLink: varints of the rate, the length, the number of events and each event's zigzagged time
 // since the previous one with its key and direction, then a Fletcher-16 check, in base64url
-// without padding. Decoding reads the whole structure, then the check, then the meaning.
+// without padding. Decoding reads the characters, the whole structure (so that a value cut short
+// is named so), then the check, then the meaning.
 
 #include "RunLink.h"
 
@@ -174,10 +175,6 @@ RunLink::Decoded RunLink::decode(std::string_view value) {
             bits &= (1u << held) - 1;
         }
     }
-    // A last character holds 2 or 4 bits beyond the last whole byte, all zero; 6 is a lost one.
-    if (held == 6) return {{}, "The run value is truncated."};
-    if (bits != 0) return {{}, "The run value is garbled."};
-
     VarintReader reader(bytes);
     const std::uint64_t rate = reader.next();
     const std::uint64_t length = reader.next();
@@ -194,8 +191,10 @@ RunLink::Decoded RunLink::decode(std::string_view value) {
         events.push_back({time, static_cast<unsigned>((code >> 1) & 3), (code & 1) != 0});
     }
     if (!reader.error.empty()) return {{}, reader.error};
+    // Bytes missing say the value was cut short. The last character holds 2 or 4 bits beyond the
+    // last whole byte, all zero; 6 bits there are a character too many.
     if (bytes.size() < reader.at + 2) return {{}, "The run value is truncated."};
-    if (bytes.size() > reader.at + 2) return {{}, "The run value is garbled."};
+    if (bytes.size() > reader.at + 2 || held == 6 || bits != 0) return {{}, "The run value is garbled."};
     const auto sum = check(bytes.data(), reader.at);
     if (bytes[reader.at] != sum[0] || bytes[reader.at + 1] != sum[1])
         return {{}, "The run value is garbled: its check does not match."};
