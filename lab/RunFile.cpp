@@ -4,6 +4,7 @@
 
 #include "RunFile.h"
 
+#include "PlainLine.h"
 #include "RunLink.h"
 #include "RunUpdates.h"
 #include "ShipGap.h"
@@ -40,13 +41,6 @@ void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::
         rk4.state.velocity.y, rk4.heading, shipGap(euler.state.position, rk4.state.position),
         shipGap(euler.state.velocity, rk4.state.velocity));
     text.append(row, static_cast<std::size_t>(length));
-}
-
-template <typename... Numbers>
-std::string line(const char* format, Numbers... numbers) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, static_cast<long long>(numbers)...);
-    return text;
 }
 
 // The byte offset of the first sequence that is not UTF-8 (overlong forms, surrogates and code
@@ -134,8 +128,9 @@ RunFile::Read readFirstLine(std::string_view first) {
     RunLink::Decoded decoded = RunLink::decode(settings.substr(space + 1 + runKey.size()));
     if (!decoded.error.empty()) return {{}, decoded.error};
     if (fps != static_cast<std::uint64_t>(decoded.run.rate))
-        return {{}, line("The file's first line gives fps=%lld, but its run value's rate is %lld.", fps,
-                         decoded.run.rate)};
+        return {{},
+                plainLine("The file's first line gives fps=%lld, but its run value's rate is %lld.", fps,
+                          decoded.run.rate)};
     return {std::move(decoded.run), ""};
 }
 
@@ -150,19 +145,21 @@ std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t f
         if (comma == row.npos) break;
         start = comma + 1;
     }
-    if (++count != fieldCount) return line("Line %lld of the file has %lld fields, not 18.", number, count);
+    if (++count != fieldCount) return plainLine("Line %lld of the file has %lld fields, not 18.", number, count);
     std::uint64_t given = 0;
     if (!readCount(fields[0], given) || given != frame)
-        return line("Line %lld of the file is not the row of frame %lld.", number, frame);
+        return plainLine("Line %lld of the file is not the row of frame %lld.", number, frame);
     if (!readCount(fields[1], time) || !readCount(fields[2], step) || time != previousTime + step ||
         (frame == 0 && time != 0))
-        return line("Line %lld of the file: its time_ms is not the previous row's plus its step_ms.", number);
-    if (time > run.length) return line("Line %lld of the file is past its run's end at %lld ms.", number, run.length);
+        return plainLine("Line %lld of the file: its time_ms is not the previous row's plus its step_ms.", number);
+    if (time > run.length)
+        return plainLine("Line %lld of the file is past its run's end at %lld ms.", number, run.length);
     if (run.rate != RecordedRun::displayRate && frame > 0) {
         const std::uint64_t expected = RecordedRun::fixedReading(run.rate, frame) - RecordedRun::fixedReading(run.rate, frame - 1);
         if (step != expected)
-            return line("Line %lld of the file: its step_ms, %lld, is not the %lld of frame %lld at %lld frames per second.",
-                        number, step, expected, frame, run.rate);
+            return plainLine(
+                "Line %lld of the file: its step_ms, %lld, is not the %lld of frame %lld at %lld frames per second.",
+                number, step, expected, frame, run.rate);
     }
     for (std::size_t field = firstKeyField; field < firstFloatField; ++field)
         if (fields[field] != "0" && fields[field] != "1")
@@ -194,16 +191,16 @@ std::string RunFile::write(const RecordedRun& run) {
 
 std::string RunFile::sizeError(std::uint64_t bytes) {
     if (bytes <= largest) return "";
-    return line("The file is too large for a run file: %lld bytes, at most %lld.", bytes, largest);
+    return plainLine("The file is too large for a run file: %lld bytes, at most %lld.", bytes, largest);
 }
 
 RunFile::Read RunFile::read(std::string_view text) {
     if (std::string error = sizeError(text.size()); !error.empty()) return {{}, error};
     if (text.empty()) return {{}, "The file is empty: it is not a run file."};
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
-        return {{}, line("The file holds a NUL byte (at byte %lld): it is not a run file.", nul)};
+        return {{}, plainLine("The file holds a NUL byte (at byte %lld): it is not a run file.", nul)};
     if (const std::size_t bad = firstNonUtf8(text); bad != text.size())
-        return {{}, line("The file is not UTF-8 text (at byte %lld): it is not a run file.", bad)};
+        return {{}, plainLine("The file is not UTF-8 text (at byte %lld): it is not a run file.", bad)};
 
     const std::vector<std::string_view> all = lines(text);
     Read read = readFirstLine(all.front());
@@ -223,6 +220,6 @@ RunFile::Read RunFile::read(std::string_view text) {
         if (run.rate == RecordedRun::displayRate && frame > 0) run.steps.push_back(static_cast<std::uint32_t>(step));
     }
     if (time != run.length)
-        return {{}, line("The file's rows end at %lld ms, but its run is %lld ms long.", time, run.length)};
+        return {{}, plainLine("The file's rows end at %lld ms, but its run is %lld ms long.", time, run.length)};
     return read;
 }

@@ -5,9 +5,10 @@
 
 #include "RunLink.h"
 
+#include "PlainLine.h"
+
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,6 @@ std::string base64url(const Bytes& bytes) {
         for (held += 8; held >= 6; held -= 6) text += alphabet[(bits >> (held - 6)) & 63];
     }
     if (held > 0) text += alphabet[(bits << (6 - held)) & 63];
-    return text;
-}
-
-// One line from a printf format whose every number is a %lld.
-template <typename... Numbers>
-std::string line(const char* format, Numbers... numbers) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, static_cast<long long>(numbers)...);
     return text;
 }
 
@@ -99,30 +92,30 @@ struct RawEvent {
 // keys, each press followed by a release of that key before it is pressed again.
 std::string meaningError(std::uint64_t rate, std::uint64_t length, const std::vector<RawEvent>& events) {
     if (rate > 1000 || !RecordedRun::knownRate(static_cast<int>(rate)))
-        return line("The run value's frame rate, %lld, is not the display's (0) or 15, 30, 60 or 144.", rate);
+        return plainLine("The run value's frame rate, %lld, is not the display's (0) or 15, 30, 60 or 144.", rate);
     if (length > RecordedRun::longestLength)
-        return line("The run value's length, %lld ms, is past the longest run (%lld ms, an hour).", length,
-                    RecordedRun::longestLength);
+        return plainLine("The run value's length, %lld ms, is past the longest run (%lld ms, an hour).", length,
+                         RecordedRun::longestLength);
     long long previous = 0;
     KeyState held;
     for (const RawEvent& event : events) {
         if (event.time < previous)
-            return line("The run value's key events are out of time order: one at %lld ms follows one at %lld ms.",
-                        event.time, previous);
+            return plainLine("The run value's key events are out of time order: one at %lld ms follows one at %lld ms.",
+                             event.time, previous);
         previous = event.time;
         const auto time = static_cast<unsigned long long>(event.time);
         if (time > RecordedRun::longestLength)
-            return line("The run value has a key event at %lld ms, past the longest run (%lld ms, an hour).", time,
-                        RecordedRun::longestLength);
+            return plainLine("The run value has a key event at %lld ms, past the longest run (%lld ms, an hour).", time,
+                             RecordedRun::longestLength);
         if (time > length)
-            return line("The run value has a key event at %lld ms, after the run's end at %lld ms.", time, length);
-        if (event.key > 2) return line("The run value has an unknown key (%lld) at %lld ms.", event.key, time);
+            return plainLine("The run value has a key event at %lld ms, after the run's end at %lld ms.", time, length);
+        if (event.key > 2) return plainLine("The run value has an unknown key (%lld) at %lld ms.", event.key, time);
         const auto key = static_cast<RunKey>(event.key);
         if (keyHeld(held, key) == event.pressed) {
             const std::string what = std::string("The run value ") + (event.pressed ? "presses " : "releases ") +
                                      keyName(key) + " at %lld ms, which " +
                                      (event.pressed ? "was already pressed." : "was not pressed.");
-            return line(what.c_str(), time);
+            return plainLine(what.c_str(), time);
         }
         setKey(held, key, event.pressed);
     }
@@ -166,7 +159,9 @@ RunLink::Decoded RunLink::decode(std::string_view value) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t digit = alphabet.find(text[i]);
         if (digit == alphabet.npos)
-            return {{}, line("The run value is garbled: character %lld is not a letter, a digit, - or _.", dot + 2 + i)};
+            return {
+                {},
+                plainLine("The run value is garbled: character %lld is not a letter, a digit, - or _.", dot + 2 + i)};
         bits = (bits << 6) | static_cast<unsigned>(digit);
         held += 6;
         if (held >= 8) {
@@ -181,7 +176,9 @@ RunLink::Decoded RunLink::decode(std::string_view value) {
     const std::uint64_t count = reader.next();
     if (!reader.error.empty()) return {{}, reader.error};
     if (count > RecordedRun::mostEvents)
-        return {{}, line("The run value has %lld key events, more than the %lld a run keeps.", count, RecordedRun::mostEvents)};
+        return {{},
+                plainLine("The run value has %lld key events, more than the %lld a run keeps.", count,
+                          RecordedRun::mostEvents)};
     std::vector<RawEvent> events;
     long long time = 0;
     for (std::uint64_t i = 0; i < count && reader.error.empty(); ++i) {
