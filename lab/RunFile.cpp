@@ -19,9 +19,6 @@
 namespace {
 
 constexpr std::size_t fieldCount = 18;
-constexpr std::array<std::string_view, fieldCount> fieldNames = {
-    "frame",  "time_ms", "step_ms",  "left",     "right",         "up",    "euler_x", "euler_y",      "euler_vx",
-    "euler_vy", "euler_heading", "rk4_x", "rk4_y", "rk4_vx", "rk4_vy", "rk4_heading", "position_gap", "velocity_gap"};
 constexpr std::size_t firstKeyField = 3;
 constexpr std::size_t firstFloatField = 6;
 
@@ -33,14 +30,20 @@ void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::
     // rounded once, which glibc and musl agree on.
     char row[400];
     const int length = std::snprintf(
-        row, sizeof row,
-        "%llu,%lu,%lu,%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%.17g\n",
+        row, sizeof row, "%llu,%lu,%lu,%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%.17g\n",
         static_cast<unsigned long long>(frame), static_cast<unsigned long>(time), static_cast<unsigned long>(step),
         keys.left, keys.right, keys.up, euler.state.position.x, euler.state.position.y, euler.state.velocity.x,
         euler.state.velocity.y, euler.heading, rk4.state.position.x, rk4.state.position.y, rk4.state.velocity.x,
         rk4.state.velocity.y, rk4.heading, shipGap(euler.state.position, rk4.state.position),
         shipGap(euler.state.velocity, rk4.state.velocity));
     text.append(row, static_cast<std::size_t>(length));
+}
+
+// The name of field `index`, from the header.
+std::string fieldName(std::size_t index) {
+    std::string_view names = RunFile::header;
+    for (; index > 0; --index) names.remove_prefix(names.find(',') + 1);
+    return std::string(names.substr(0, names.find(',')));
 }
 
 // The byte offset of the first sequence that is not UTF-8 (overlong forms, surrogates and code
@@ -155,7 +158,8 @@ std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t f
     if (time > run.length)
         return plainLine("Line %lld of the file is past its run's end at %lld ms.", number, run.length);
     if (run.rate != RecordedRun::displayRate && frame > 0) {
-        const std::uint64_t expected = RecordedRun::fixedReading(run.rate, frame) - RecordedRun::fixedReading(run.rate, frame - 1);
+        const std::uint64_t expected =
+            RecordedRun::fixedReading(run.rate, frame) - RecordedRun::fixedReading(run.rate, frame - 1);
         if (step != expected)
             return plainLine(
                 "Line %lld of the file: its step_ms, %lld, is not the %lld of frame %lld at %lld frames per second.",
@@ -163,20 +167,18 @@ std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t f
     }
     for (std::size_t field = firstKeyField; field < firstFloatField; ++field)
         if (fields[field] != "0" && fields[field] != "1")
-            return "Line " + std::to_string(number) + " of the file: its " + std::string(fieldNames[field]) +
-                   " is not 0 or 1.";
+            return "Line " + std::to_string(number) + " of the file: its " + fieldName(field) + " is not 0 or 1.";
     for (std::size_t field = firstFloatField; field < fieldCount; ++field)
         if (!isNumber(fields[field]))
-            return "Line " + std::to_string(number) + " of the file: its " + std::string(fieldNames[field]) +
-                   " is not a number.";
+            return "Line " + std::to_string(number) + " of the file: its " + fieldName(field) + " is not a number.";
     return "";
 }
 
 }  // namespace
 
 std::string RunFile::write(const RecordedRun& run) {
-    std::string text = std::string(firstLineStart) + "fps=" + std::to_string(run.rate) + " run=" +
-                       RunLink::encode(run) + "\n" + std::string(header) + "\n";
+    std::string text = std::string(firstLineStart) + "fps=" + std::to_string(run.rate) +
+                       " run=" + RunLink::encode(run) + "\n" + std::string(header) + "\n";
     SteppedSimulation simulation;
     appendRow(text, 0, 0, 0, KeyState{}, simulation.app());
     std::uint64_t frame = 0;

@@ -132,8 +132,8 @@ std::string RunLink::encode(const RecordedRun& run) {
     std::int64_t previous = 0;
     for (const KeyEvent& event : run.events) {
         const std::int64_t delta = static_cast<std::int64_t>(event.time) - previous;
-        const std::uint64_t zigzag = delta >= 0 ? 2 * static_cast<std::uint64_t>(delta)
-                                                : 2 * static_cast<std::uint64_t>(-delta) - 1;
+        const std::uint64_t zigzag =
+            delta >= 0 ? 2 * static_cast<std::uint64_t>(delta) : 2 * static_cast<std::uint64_t>(-delta) - 1;
         putVarint(bytes, zigzag * 8 + static_cast<std::uint64_t>(event.key) * 2 + (event.pressed ? 1 : 0));
         previous = event.time;
     }

@@ -11,10 +11,12 @@ void RunRecorder::record(std::uint32_t clockReading, const KeyState& keys) {
     if (isFull) return;
     // The app's clock never goes back; were it to, the update would count as a step of zero.
     const std::uint32_t reading = std::max(clockReading, kept.length);
-    if (kept.rate != RecordedRun::displayRate && reading != RecordedRun::fixedReading(kept.rate, updates + 1)) keepSteps();
+    if (kept.rate != RecordedRun::displayRate && reading != RecordedRun::fixedReading(kept.rate, updates + 1))
+        keepSteps();
 
     std::size_t changes = 0;
-    for (const RunKey key : {RunKey::left, RunKey::right, RunKey::up}) changes += keyHeld(keys, key) != keyHeld(seen, key);
+    for (const RunKey key : {RunKey::left, RunKey::right, RunKey::up})
+        changes += keyHeld(keys, key) != keyHeld(seen, key);
     const bool keepsSteps = kept.rate == RecordedRun::displayRate;
     if (reading > RecordedRun::longestLength || kept.events.size() + changes > RecordedRun::mostEvents ||
         (keepsSteps && kept.steps.size() >= RecordedRun::mostSteps)) {

@@ -38,7 +38,8 @@ Loaded load(const std::string& argument) {
     if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return {{}, "cannot read " + argument + "."};
     if (std::string error = RunFile::sizeError(static_cast<std::uint64_t>(size)); !error.empty()) return {{}, error};
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) return {{}, "cannot read " + argument + "."};
+    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size())
+        return {{}, "cannot read " + argument + "."};
     RunFile::Read read = RunFile::read(text);
     return {std::move(read.run), read.error};
 }
@@ -72,8 +73,9 @@ int replayCommand(const std::vector<std::string>& arguments, std::string& output
     }
     if (!rateGiven) rate = loaded.run.rate;
     if (rate == RecordedRun::displayRate && loaded.run.steps.empty() && loaded.run.length > 0) {
-        error = "driftplot: this run has no steps to replay at the display's rate (only a display-rate run's file "
-                "has them): give --fps 15, 30, 60 or 144.";
+        error =
+            "driftplot: this run has no steps to replay at the display's rate (only a display-rate run's file "
+            "has them): give --fps 15, 30, 60 or 144.";
         return 2;
     }
     output = RunFile::write(RunUpdates::replay(loaded.run, rate));

@@ -15,8 +15,8 @@ inline StateBits stateBits(const Simulation& app) {
     StateBits bits{};
     std::size_t at = 0;
     for (const SpaceShip* ship : {app.eulerShip, app.rk4Ship})
-        for (const float value : {ship->heading, ship->state.position.x, ship->state.position.y,
-                                  ship->state.velocity.x, ship->state.velocity.y})
+        for (const float value : {ship->heading, ship->state.position.x, ship->state.position.y, ship->state.velocity.x,
+                                  ship->state.velocity.y})
             bits[at++] = bitsOf(value);
     bits[at] = bitsOf(app.lastTime);
     return bits;

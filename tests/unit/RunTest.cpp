@@ -29,10 +29,10 @@ struct ScriptedKey {
 // Held and let go in every way a learner might: alone, together, a tap shorter than a frame at
 // every rate (not seen at all), a press exactly at a reading, and still held at the end.
 const std::vector<ScriptedKey> script = {
-    {200, OF_KEY_UP, true},     {1000, OF_KEY_UP, false},   {1000, OF_KEY_LEFT, true}, {1333, OF_KEY_LEFT, false},
-    {1500, OF_KEY_RIGHT, true}, {1500, OF_KEY_UP, true},    {1800, OF_KEY_RIGHT, false},
-    {2001, OF_KEY_LEFT, true},  {2002, OF_KEY_LEFT, false},  // shorter than any frame
-    {2400, OF_KEY_UP, false},   {2500, OF_KEY_LEFT, true},
+    {200, OF_KEY_UP, true},      {1000, OF_KEY_UP, false},   {1000, OF_KEY_LEFT, true},
+    {1333, OF_KEY_LEFT, false},  {1500, OF_KEY_RIGHT, true}, {1500, OF_KEY_UP, true},
+    {1800, OF_KEY_RIGHT, false}, {2001, OF_KEY_LEFT, true},  {2002, OF_KEY_LEFT, false},  // shorter than any frame
+    {2400, OF_KEY_UP, false},    {2500, OF_KEY_LEFT, true},
 };
 constexpr std::uint32_t scriptLength = 3000;
 
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(EachFixedRate, FixedRateRunTest, testing::ValuesIn(Reco
 TEST(RunReplayTest, AnotherRateTakesEachKeyAtTheFirstUpdateAtOrAfterItsTime) {
     RecordedRun run;
     run.rate = 60;
-    run.events = {{516, RunKey::up, true},   {1000, RunKey::up, false},  {1516, RunKey::left, true},
+    run.events = {{516, RunKey::up, true},     {1000, RunKey::up, false},   {1516, RunKey::left, true},
                   {1750, RunKey::left, false}, {2010, RunKey::right, true}, {2020, RunKey::right, false}};
     run.length = 2500;
     struct Expected {
@@ -235,7 +235,8 @@ TEST(RunReplayTest, ADisplayRateRunKeepsItsStepsThroughItsFile) {
 TEST(RunRecorderTest, ARunWhoseRateChangesGoesOnAtTheDisplaysRate) {
     std::vector<std::uint32_t> readings = fixedReadings(30);
     readings.resize(45);  // 30 frames per second to 1500 ms, then 60
-    for (std::uint64_t n = 1; readings.back() < scriptLength; ++n) readings.push_back(1500 + RecordedRun::fixedReading(60, n));
+    for (std::uint64_t n = 1; readings.back() < scriptLength; ++n)
+        readings.push_back(1500 + RecordedRun::fixedReading(60, n));
     const Recorded recorded = record(30, readings);
     EXPECT_EQ(recorded.run.rate, RecordedRun::displayRate);
     ASSERT_EQ(recorded.run.steps.size(), readings.size());
@@ -268,16 +269,17 @@ TEST(RunRecorderTest, APastItsLimitStopsGrowingAndSaysSo) {
         KeyState keys;
         std::uint64_t n = 0;
         for (; !recorder.full(); ++n) {
-            const std::uint32_t reading =
-                limit.rate == RecordedRun::displayRate ? static_cast<std::uint32_t>((n + 1) * limit.step)
-                                               : RecordedRun::fixedReading(limit.rate, n + 1);
+            const std::uint32_t reading = limit.rate == RecordedRun::displayRate
+                                              ? static_cast<std::uint32_t>((n + 1) * limit.step)
+                                              : RecordedRun::fixedReading(limit.rate, n + 1);
             if (limit.toggle) keys.up = !keys.up;
             recorder.record(reading, keys);
         }
         EXPECT_EQ(n, limit.updatesKept + 1);
         const RecordedRun kept = recorder.run();
-        const std::uint32_t lastKept = limit.rate == RecordedRun::displayRate ? static_cast<std::uint32_t>(limit.updatesKept)
-                                                                      : RecordedRun::fixedReading(limit.rate, limit.updatesKept);
+        const std::uint32_t lastKept = limit.rate == RecordedRun::displayRate
+                                           ? static_cast<std::uint32_t>(limit.updatesKept)
+                                           : RecordedRun::fixedReading(limit.rate, limit.updatesKept);
         EXPECT_EQ(kept.length, lastKept);
         recorder.record(kept.length + 1000, KeyState{});
         EXPECT_EQ(recorder.run(), kept);
