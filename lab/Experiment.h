@@ -17,7 +17,7 @@ public:
     enum class Ship { euler, rk4, fourStageRk4, exact };
 
     // A ship beyond this many world units on either axis has left the world: ten view widths,
-    // past every position a stable method reaches on the spring under the keys for minutes.
+    // where held thrust alone rests a ship at most 10 units out (on the softest spring, k = 1).
     static constexpr double worldBound = 100.0;
 
     struct Health {
