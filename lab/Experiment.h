@@ -11,7 +11,8 @@
 // the program's (bit for bit with the default spring).
 //
 // Use: after Simulation::setup(), construct an Experiment on it; after every
-// Simulation::update(), call followUpdate(). A fresh setup and a fresh Experiment start over.
+// Simulation::update(), call followUpdate(). A fresh Simulation with a fresh Experiment on it
+// starts over (Reset); the Experiment must not outlive its Simulation.
 class Experiment {
 public:
     enum class Ship { euler, rk4, fourStageRk4, exact };

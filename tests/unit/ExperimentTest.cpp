@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -141,32 +141,32 @@ TEST(ExperimentTest, TheExtraShipsTakeTheProgramsStepsThrustAndTurning) {
 // Simulation with a fresh Experiment brings every ship back.
 TEST(ExperimentTest, AnUnstableShipIsReportedGoneWhileTheOthersRunOnAndAFreshStartBringsItBack) {
     const SpringSettings spring{40.0f, 1.0f};
-    ScriptedRun run(15, &spring);
+    std::optional<ScriptedRun> run;
+    run.emplace(15, &spring);
     int leftAt = 0, notFiniteAt = 0;
-    while (run.updates < 20000 && !notFiniteAt) {
-        run.update();
-        const Experiment::Health rk4 = run.experiment->health(Ship::rk4);
-        if (rk4.leftWorld && !leftAt) leftAt = run.updates;
-        if (rk4.notFinite) notFiniteAt = run.updates;
+    while (run->updates < 20000 && !notFiniteAt) {
+        run->update();
+        const Experiment::Health rk4 = run->experiment->health(Ship::rk4);
+        if (rk4.leftWorld && !leftAt) leftAt = run->updates;
+        if (rk4.notFinite) notFiniteAt = run->updates;
         for (const Ship ship : {Ship::euler, Ship::fourStageRk4, Ship::exact}) {
-            const Experiment::Health health = run.experiment->health(ship);
-            ASSERT_FALSE(health.leftWorld || health.notFinite) << nameOf(ship) << " at update " << run.updates;
+            const Experiment::Health health = run->experiment->health(ship);
+            ASSERT_FALSE(health.leftWorld || health.notFinite) << nameOf(ship) << " at update " << run->updates;
         }
     }
     EXPECT_GT(leftAt, 0);
     EXPECT_GT(notFiniteAt, leftAt);
-    EXPECT_TRUE(run.experiment->health(Ship::rk4).leftWorld);
+    EXPECT_TRUE(run->experiment->health(Ship::rk4).leftWorld);
 
-    run.simulation.setup();
-    run.experiment = std::make_unique<Experiment>(run.simulation, spring);
+    run.emplace(15, &spring);
     for (const Ship ship : allShips) {
-        const Experiment::Health health = run.experiment->health(ship);
+        const Experiment::Health health = run->experiment->health(ship);
         EXPECT_FALSE(health.leftWorld || health.notFinite) << nameOf(ship);
-        EXPECT_EQ(run.experiment->position(ship).x, 1.0) << nameOf(ship);
-        EXPECT_EQ(run.experiment->velocity(ship).y, 0.0) << nameOf(ship);
+        EXPECT_EQ(run->experiment->position(ship).x, 1.0) << nameOf(ship);
+        EXPECT_EQ(run->experiment->velocity(ship).y, 0.0) << nameOf(ship);
     }
-    run.update();
-    EXPECT_FALSE(run.experiment->health(Ship::rk4).notFinite);
+    run->update();
+    EXPECT_FALSE(run->experiment->health(Ship::rk4).notFinite);
 }
 
 // Ten minutes at 144 frames per second, at the corners of the settings: every ship whose method
