@@ -1,5 +1,5 @@
-// SteppedSimulation: Simulation::update()'s step, with the reading converted to seconds as the
-// kit's ofGetElapsedTimef() converts it. RunTest holds the two bit for bit at every update.
+// SteppedSimulation: Simulation's step to a reading, converted to seconds as the kit's
+// ofGetElapsedTimef() converts it. RunTest holds the two bit for bit at every update.
 
 #include "SteppedSimulation.h"
 
@@ -12,9 +12,5 @@ SteppedSimulation::SteppedSimulation() {
 void SteppedSimulation::advance(std::uint32_t reading, const KeyState& keys) {
     simulation.keyState = keys;
     // The exact quotient rounded once to float, as the kit's clock gives it.
-    const float now = static_cast<float>(static_cast<double>(reading) / 1000.0);
-    const float dt = now - simulation.lastTime;
-    simulation.rk4Ship->update(dt, now);
-    simulation.eulerShip->update(dt, now);
-    simulation.lastTime = now;
+    simulation.advanceTo(static_cast<float>(static_cast<double>(reading) / 1000.0));
 }
