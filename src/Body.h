@@ -33,11 +33,12 @@ public:
     float mass = 1.0f;
     ofPoint force;  // accumulated since the last update
     bool useEuler;
+    // The spring-damper: a pull of stiffness times the distance towards the origin and a drag of
+    // damping times the velocity. The program keeps these defaults; experiments may set others.
+    float stiffness = 10.0f;  // per second squared, for mass 1
+    float damping = 1.0f;     // per second, for mass 1
 
 private:
-    static constexpr float stiffness = 10.0f;
-    static constexpr float damping = 1.0f;
-
     ofPoint computeAcceleration(const BodyState& at, float t) const;
     StateDerivative derivativeAt(const BodyState& initial, float t) const;
     StateDerivative derivativeAfter(const BodyState& initial, float t, float h,

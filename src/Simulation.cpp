@@ -33,9 +33,10 @@ void Simulation::setup() {
     ofSetVerticalSync(true);
 }
 
-void Simulation::update() {
+void Simulation::update() { advanceTo(ofGetElapsedTimef()); }
+
+void Simulation::advanceTo(float now) {
     // The measured frame time is the step, unclamped: a stall becomes one long step.
-    const float now = ofGetElapsedTimef();
     const float dt = now - lastTime;
     rk4Ship->update(dt, now);
     eulerShip->update(dt, now);

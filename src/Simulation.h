@@ -23,6 +23,8 @@ public:
 
     // Arrow keys set or clear their held flag; every other key changes nothing.
     void setKeyState(int key, bool held);
+    // Advances both ships from lastTime to the clock reading `now`, in seconds: update()'s step.
+    void advanceTo(float now);
 
     float lastTime = 0.0f;  // clock reading of the previous update
     SpaceShip* eulerShip = nullptr;

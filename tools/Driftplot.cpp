@@ -9,18 +9,27 @@
 //   driftplot series DIR   write DIR/drift-<fps>fps.csv for 30, 60 and 144 frames per second
 //   driftplot stall        one long frame at 60 frames per second, of several lengths
 //   driftplot stability    step lengths beyond which each integrator amplifies the motion
+//   driftplot accuracy     each method's largest distance from the exact motion, and its order
+//   driftplot stiffness    the stiffness at 15 frames per second beyond which each method grows
+//   driftplot replay RUN [--fps N]
+//                          a run (a run file, or a link's run value) replayed to its end at N
+//                          frames per second, as the run file the page saves for it, on stdout
 
+#include "Experiment.h"
 #include "ManualClock.h"
+#include "RunReplay.h"
 #include "Simulation.h"
 #include "StepStability.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,10 +49,16 @@ constexpr std::uint64_t scriptEnd = 10000;
 
 const int frameRates[] = {30, 60, 144};
 
+// The methods compared with the exact motion, in the order the accuracy table prints them.
+constexpr Experiment::Ship methods[] = {Experiment::Ship::euler, Experiment::Ship::rk4, Experiment::Ship::fourStageRk4};
+constexpr const char* methodNames[] = {"Euler", "RK4", "RK4x4"};
+constexpr std::size_t methodCount = std::size(methods);
+
 struct Sample {
     std::uint64_t milliseconds;
     BodyState euler;
     BodyState rk4;
+    std::array<double, methodCount> error;  // each method's distance from the exact ship
 };
 
 struct Difference {
@@ -80,12 +95,18 @@ std::vector<std::uint64_t> frameReadings(int fps, std::uint64_t stallLength) {
     return readings;
 }
 
+double meanStep(const std::vector<std::uint64_t>& readings) {
+    return readings.back() / 1000.0 / static_cast<double>(readings.size() - 1);
+}
+
 // Runs the key script, in the order the kit runs an application: clock reset, setup, then one
-// update per frame, each after that frame's key events.
+// update per frame, each after that frame's key events. An Experiment follows the two ships;
+// on the default spring it leaves them exactly as the program steps them.
 std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
     Simulation simulation;
     ManualClockScope clock{readings.front()};
     simulation.setup();
+    Experiment experiment(simulation, SpringSettings{});
 
     std::vector<Sample> samples;
     int turnUpdatesDone = 0;
@@ -97,7 +118,10 @@ std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
         simulation.setKeyState(OF_KEY_UP, (reading >= firstThrustStart && reading < firstThrustEnd) ||
                                               (reading >= secondThrustStart && reading < secondThrustEnd));
         simulation.update();
-        samples.push_back({reading, simulation.eulerShip->state, simulation.rk4Ship->state});
+        experiment.followUpdate();
+        Sample sample{reading, simulation.eulerShip->state, simulation.rk4Ship->state, {}};
+        for (std::size_t m = 0; m < methodCount; ++m) sample.error[m] = experiment.positionError(methods[m]);
+        samples.push_back(sample);
     }
     return samples;
 }
@@ -152,13 +176,13 @@ int series(const std::string& directory) {
         for (std::size_t i = 1; i < readings.size(); ++i) steps.insert(readings[i] - readings[i - 1]);
         std::string stepText;
         for (const std::uint64_t step : steps) stepText += (stepText.empty() ? "" : "/") + std::to_string(step);
-        const double meanStep = readings.back() / 1000.0 / static_cast<double>(readings.size() - 1);
+        const double meanDt = meanStep(readings);
 
         const Sample& widest = largest(samples, positionDifference);
         const Sample& fastest = largest(samples, velocityDifference);
         const double widestGap = positionDifference(widest).magnitude();
-        std::printf("%4d  %-8s  %.6f  %.7f (%5.3f)      %-11.4f  %.7f (%5.3f)     ", fps, stepText.c_str(), meanStep,
-                    widestGap, widest.milliseconds / 1000.0, widestGap / meanStep,
+        std::printf("%4d  %-8s  %.6f  %.7f (%5.3f)      %-11.4f  %.7f (%5.3f)     ", fps, stepText.c_str(), meanDt,
+                    widestGap, widest.milliseconds / 1000.0, widestGap / meanDt,
                     velocityDifference(fastest).magnitude(), fastest.milliseconds / 1000.0);
         for (const std::uint64_t checkpoint : checkpoints)
             std::printf("  %.7f  ", positionDifference(sampleAt(samples, checkpoint)).magnitude());
@@ -216,8 +240,143 @@ int stability() {
     return 0;
 }
 
+int accuracy() {
+    std::printf(
+        "Largest distance from the exact motion over the key script (default spring, %g s), in world\n"
+        "units, and the order each method shows between neighbouring rates: log(error ratio) /\n"
+        "log(step ratio), with the factor by which the error falls.\n\n",
+        scriptEnd / 1000.0);
+    std::printf("%4s  %-9s", "fps", "mean dt");
+    for (const char* name : methodNames) std::printf("  %-13s", name);
+    std::printf("\n");
+    std::vector<std::array<double, methodCount>> largestErrors;
+    std::vector<double> meanSteps;
+    for (const int fps : {15, 30, 60, 144}) {
+        const std::vector<std::uint64_t> readings = frameReadings(fps, 0);
+        std::array<double, methodCount> largestError{};
+        for (const Sample& sample : runScript(readings))
+            for (std::size_t m = 0; m < methodCount; ++m) largestError[m] = std::max(largestError[m], sample.error[m]);
+        largestErrors.push_back(largestError);
+        meanSteps.push_back(meanStep(readings));
+        std::printf("%4d  %.6f ", fps, meanSteps.back());
+        for (const double error : largestError) std::printf("  %-13.6e", error);
+        std::printf("\n");
+    }
+    std::printf("\n%-16s", "rates");
+    for (const char* name : methodNames) std::printf("  %-22s", name);
+    std::printf("\n");
+    const char* rates[] = {"15 -> 30", "30 -> 60", "60 -> 144"};
+    for (std::size_t row = 0; row + 1 < largestErrors.size(); ++row) {
+        std::printf("%-16s", rates[row]);
+        const double stepRatio = meanSteps[row] / meanSteps[row + 1];
+        for (std::size_t m = 0; m < methodCount; ++m) {
+            const double factor = largestErrors[row][m] / largestErrors[row + 1][m];
+            std::printf("  factor %-7.3f order %-5.2f", factor, std::log(factor) / std::log(stepRatio));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// The stiffness sweep at one frame rate, no key held, damping as the program's.
+constexpr int sweepRate = 15;
+constexpr double sweepDamping = 1.0;
+constexpr double sweepLeast = 1.0, sweepGreatest = 4000.0;
+constexpr int sweepWindow = 600;  // updates: 40 s at 15 fps, several swings even at k = 1
+
+// The steps of one cycle of the millisecond clock at that rate (66, 67, 67 ms at 15 fps): the
+// motion over a cycle is the product of their matrices, which decides its growth.
+std::vector<double> clockCycleSteps(int fps) {
+    const std::vector<std::uint64_t> readings = frameReadings(fps, 0);
+    std::vector<double> steps;
+    const std::uint64_t cycle = 1000 / std::gcd(1000, fps);  // milliseconds
+    for (std::size_t i = 1; i < readings.size() && readings[i] <= cycle; ++i)
+        steps.push_back((readings[i] - readings[i - 1]) / 1000.0);
+    return steps;
+}
+
+// Bisects on the stiffness between one at which `grows` is false and one at which it is true.
+template <typename Grows>
+double bisectStiffness(double decays, double growing, Grows grows) {
+    for (int i = 0; i < 60 && growing - decays > 1e-9 * growing; ++i) {
+        const double middle = (decays + growing) / 2.0;
+        (grows(middle) ? growing : decays) = middle;
+    }
+    return (decays + growing) / 2.0;
+}
+
+double derivedLimit(driftplot::Method method, const std::vector<double>& steps) {
+    return bisectStiffness(sweepLeast, sweepGreatest, [&](double k) {
+        driftplot::StepMatrix cycle{1.0, 0.0, 0.0, 1.0};
+        for (const double h : steps) cycle = driftplot::stepMatrix(method, k, sweepDamping, h) * cycle;
+        return driftplot::spectralRadius(cycle) > 1.0;
+    });
+}
+
+// Runs the real ships, no key held, at the sweep's rate for three windows of `window` updates,
+// and tells for each method whether the mean square of its state grew from the second window
+// to the third (or stopped being finite).
+std::array<bool, methodCount> growsOnScreen(float stiffness, int window) {
+    Simulation simulation;
+    ManualClockScope clock{0};
+    simulation.setup();
+    Experiment experiment(simulation, {stiffness, static_cast<float>(sweepDamping)});
+    std::array<std::array<double, methodCount>, 3> sums{};
+    std::uint64_t update = 0;
+    for (auto& windowSums : sums) {
+        for (int i = 0; i < window; ++i) {
+            ManualClock::milliseconds = ++update * 1000 / sweepRate;
+            simulation.update();
+            experiment.followUpdate();
+            for (std::size_t m = 0; m < methodCount; ++m) {
+                const Experiment::Point p = experiment.position(methods[m]), v = experiment.velocity(methods[m]);
+                windowSums[m] += p.x * p.x + p.y * p.y + v.x * v.x + v.y * v.y;
+            }
+        }
+    }
+    std::array<bool, methodCount> grows{};
+    for (std::size_t m = 0; m < methodCount; ++m) grows[m] = !(sums[2][m] <= sums[1][m]);
+    return grows;
+}
+
+int stiffnessSweep() {
+    const std::vector<double> steps = clockCycleSteps(sweepRate);
+    const double dt = 1.0 / sweepRate;
+    std::printf(
+        "The stiffness beyond which each method's free motion grows, at %d frames per second\n"
+        "(steps of",
+        sweepRate);
+    for (const double h : steps) std::printf(" %g", h * 1000.0);
+    std::printf(
+        " ms), damping %g, no key held. Formulas at dt = 1/%d s: Euler (4 - 2 b dt) / dt^2,\n"
+        "RK4 2 b / dt, RK4x4 where |1 + z + z^2/2 + z^3/6 + z^4/24| = 1 at z = lambda dt. Derived on\n"
+        "the clock's cycle of steps: the spectral radius of their product passes 1. Measured: the\n"
+        "ships over three windows of %d updates, bisected on the float stiffness.\n\n",
+        sweepDamping, sweepRate, sweepWindow);
+    std::printf("%-6s  %-12s  %-12s  %-12s\n", "", "formula", "derived", "measured");
+    const driftplot::Method matrixMethods[] = {driftplot::Method::euler, driftplot::Method::rk4,
+                                               driftplot::Method::fourStageRk4};
+    for (std::size_t m = 0; m < methodCount; ++m) {
+        double formula = 0.0;
+        switch (matrixMethods[m]) {
+            case driftplot::Method::euler: formula = (4.0 - 2.0 * sweepDamping * dt) / (dt * dt); break;
+            case driftplot::Method::rk4: formula = 2.0 * sweepDamping / dt; break;
+            case driftplot::Method::fourStageRk4: formula = derivedLimit(matrixMethods[m], {dt}); break;
+        }
+        const double measured = bisectStiffness(
+            sweepLeast, sweepGreatest, [&](double k) { return growsOnScreen(static_cast<float>(k), sweepWindow)[m]; });
+        std::printf("%-6s  %-12.4f  %-12.4f  %-12.4f\n", methodNames[m], formula, derivedLimit(matrixMethods[m], steps),
+                    measured);
+    }
+    std::printf("\nThe settings allow stiffness up to %g; the exact motion is stable at every stiffness.\n",
+                SpringSettings::greatestStiffness);
+    return 0;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: driftplot series DIR | driftplot stall | driftplot stability\n");
+    std::fprintf(stderr,
+                 "usage: driftplot series DIR | driftplot stall | driftplot stability | driftplot accuracy |\n"
+                 "       driftplot stiffness | driftplot replay RUN [--fps N]\n");
     return 2;
 }
 
@@ -227,5 +386,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "series") == 0) return series(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "stall") == 0) return stall();
     if (argc == 2 && std::strcmp(argv[1], "stability") == 0) return stability();
+    if (argc == 2 && std::strcmp(argv[1], "accuracy") == 0) return accuracy();
+    if (argc == 2 && std::strcmp(argv[1], "stiffness") == 0) return stiffnessSweep();
+    if (argc >= 3 && std::strcmp(argv[1], "replay") == 0) {
+        std::string output;
+        std::string error;
+        const int status = driftplot::replayCommand({argv + 2, argv + argc}, output, error);
+        std::fwrite(output.data(), 1, output.size(), stdout);
+        if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+        return status;
+    }
     return usage();
 }

@@ -22,17 +22,38 @@ double squaredSize(const BodyState& state) {
 
 }  // namespace
 
-double spectralRadius(bool useEuler, double dt) {
-    const double k = stiffness, c = damping, h = dt;
-    // Trace and determinant of the update matrices
-    //   Euler [[1 - k h^2, h (1 - c h)], [-k h, 1 - c h]]
-    //   RK4   [[1 - k h^2 / 2, h - c h^2 / 2], [-k h, 1 - c h]]
-    const double trace = useEuler ? 2.0 - k * h * h - c * h : 2.0 - k * h * h / 2.0 - c * h;
-    const double determinant = useEuler ? 1.0 - c * h : 1.0 - c * h + k * h * h / 2.0;
+StepMatrix stepMatrix(Method method, double k, double c, double h) {
+    switch (method) {
+        case Method::euler: return {1.0 - k * h * h, h * (1.0 - c * h), -k * h, 1.0 - c * h};
+        case Method::rk4: return {1.0 - k * h * h / 2.0, h - c * h * h / 2.0, -k * h, 1.0 - c * h};
+        case Method::fourStageRk4: break;
+    }
+    const StepMatrix ah{0.0, h, -k * h, -c * h};
+    StepMatrix term{1.0, 0.0, 0.0, 1.0}, sum = term;
+    for (int n = 1; n <= 4; ++n) {
+        term = term * ah;
+        term = {term.xx / n, term.xv / n, term.vx / n, term.vv / n};
+        sum = {sum.xx + term.xx, sum.xv + term.xv, sum.vx + term.vx, sum.vv + term.vv};
+    }
+    return sum;
+}
+
+StepMatrix operator*(const StepMatrix& a, const StepMatrix& b) {
+    return {a.xx * b.xx + a.xv * b.vx, a.xx * b.xv + a.xv * b.vv, a.vx * b.xx + a.vv * b.vx, a.vx * b.xv + a.vv * b.vv};
+}
+
+double spectralRadius(const StepMatrix& m) {
+    // The roots of lambda^2 - T lambda + D, with trace T and determinant D.
+    const double trace = m.xx + m.vv;
+    const double determinant = m.xx * m.vv - m.xv * m.vx;
     const double discriminant = trace * trace - 4.0 * determinant;
     if (discriminant < 0.0) return std::sqrt(determinant);
     const double root = std::sqrt(discriminant);
     return std::max(std::fabs(trace + root), std::fabs(trace - root)) / 2.0;
+}
+
+double spectralRadius(bool useEuler, double dt) {
+    return spectralRadius(stepMatrix(useEuler ? Method::euler : Method::rk4, stiffness, damping, dt));
 }
 
 double threshold(bool useEuler) {

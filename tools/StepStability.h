@@ -14,7 +14,20 @@ namespace driftplot {
 constexpr double stiffness = 10.0;
 constexpr double damping = 1.0;
 
-// Spectral radius of one step's update matrix for step length dt.
+enum class Method { euler, rk4, fourStageRk4 };
+
+// One step of length h on one axis as a linear map of (x, v), no key held, on the spring k, c.
+// The four-stage RK4, which samples the force at each stage, is the fourth-order Taylor
+// polynomial of the true motion's exp(A h), A = [[0, 1], [-k, -c]].
+struct StepMatrix {
+    double xx, xv;
+    double vx, vv;
+};
+StepMatrix stepMatrix(Method method, double k, double c, double h);
+StepMatrix operator*(const StepMatrix& a, const StepMatrix& b);
+double spectralRadius(const StepMatrix& m);
+
+// Spectral radius of one step's update matrix for step length dt, on the program's spring.
 double spectralRadius(bool useEuler, double dt);
 
 // The step length at which the spectral radius crosses 1:

@@ -1,0 +1,227 @@
+// RunFile: the rows from a SteppedSimulation driven by RunUpdates at the run's own rate; reading
+// checks the bytes first (size, NUL, UTF-8), then the first line's run value, the header, and
+// every row's shape, clock and keys, without taking anything from the rows but their steps.
+
+#include "RunFile.h"
+
+#include "PlainLine.h"
+#include "RunLink.h"
+#include "RunUpdates.h"
+#include "ShipGap.h"
+#include "SteppedSimulation.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t fieldCount = 18;
+constexpr std::size_t firstKeyField = 3;
+constexpr std::size_t firstFloatField = 6;
+
+void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::uint32_t step, const KeyState& keys,
+               const Simulation& app) {
+    const SpaceShip& euler = *app.eulerShip;
+    const SpaceShip& rk4 = *app.rk4Ship;
+    // %.9g gives every float back to its bits; %.17g every double. Both print the exact decimal
+    // rounded once, which glibc and musl agree on.
+    char row[400];
+    const int length = std::snprintf(
+        row, sizeof row, "%llu,%lu,%lu,%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%.17g\n",
+        static_cast<unsigned long long>(frame), static_cast<unsigned long>(time), static_cast<unsigned long>(step),
+        keys.left, keys.right, keys.up, euler.state.position.x, euler.state.position.y, euler.state.velocity.x,
+        euler.state.velocity.y, euler.heading, rk4.state.position.x, rk4.state.position.y, rk4.state.velocity.x,
+        rk4.state.velocity.y, rk4.heading, shipGap(euler.state.position, rk4.state.position),
+        shipGap(euler.state.velocity, rk4.state.velocity));
+    text.append(row, static_cast<std::size_t>(length));
+}
+
+// The name of field `index`, from the header.
+std::string fieldName(std::size_t index) {
+    std::string_view names = RunFile::header;
+    for (; index > 0; --index) names.remove_prefix(names.find(',') + 1);
+    return std::string(names.substr(0, names.find(',')));
+}
+
+// The byte offset of the first sequence that is not UTF-8 (overlong forms, surrogates and code
+// points past U+10FFFF included), or text.size().
+std::size_t firstNonUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t extra;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return at;
+        }
+        if (at + extra >= text.size()) return at;
+        for (std::size_t i = 1; i <= extra; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return at;
+        }
+        at += extra + 1;
+    }
+    return at;
+}
+
+// A whole number of at most nine digits.
+bool readCount(std::string_view field, std::uint64_t& value) {
+    if (field.empty() || field.size() > 9 || field.find_first_not_of("0123456789") != field.npos) return false;
+    value = 0;
+    for (const char digit : field) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    return true;
+}
+
+bool isNumber(std::string_view field) {
+    if (field.empty() || field.size() > 40) return false;
+    const std::string copy(field);
+    char* end = nullptr;
+    std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+// Splits `text` into lines at LF, each without a CR before it.
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> result;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        result.push_back(line);
+        if (end == text.npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return result;
+}
+
+std::string notRunFile(const char* what) { return std::string("The file is not a run file: ") + what; }
+
+// The run from the first line, "fps=N run=VALUE" after the version.
+RunFile::Read readFirstLine(std::string_view first) {
+    const std::string_view anyVersion = "# shipdrift run v";
+    if (first.substr(0, RunFile::firstLineStart.size()) != RunFile::firstLineStart) {
+        if (first.substr(0, anyVersion.size()) == anyVersion)
+            return {{}, "The file is a run file of another version than v1, which this program reads."};
+        return {{}, notRunFile("its first line is not \"# shipdrift run v1 fps=N run=VALUE\".")};
+    }
+    std::string_view settings = first.substr(RunFile::firstLineStart.size());
+    const std::size_t space = settings.find(' ');
+    std::uint64_t fps = 0;
+    const std::string_view runKey = "run=";
+    if (settings.substr(0, 4) != "fps=" || space == settings.npos || !readCount(settings.substr(4, space - 4), fps) ||
+        settings.substr(space + 1, runKey.size()) != runKey)
+        return {{}, notRunFile("its first line is not \"# shipdrift run v1 fps=N run=VALUE\".")};
+    RunLink::Decoded decoded = RunLink::decode(settings.substr(space + 1 + runKey.size()));
+    if (!decoded.error.empty()) return {{}, decoded.error};
+    if (fps != static_cast<std::uint64_t>(decoded.run.rate))
+        return {{},
+                plainLine("The file's first line gives fps=%lld, but its run value's rate is %lld.", fps,
+                          decoded.run.rate)};
+    return {std::move(decoded.run), ""};
+}
+
+// Row `frame` of the file, on line `number`: its shape, its clock after `previousTime`, its keys.
+std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t frame, std::uint64_t previousTime,
+                     const RecordedRun& run, std::uint64_t& time, std::uint64_t& step) {
+    std::array<std::string_view, fieldCount> fields;
+    std::size_t count = 0;
+    for (std::size_t start = 0;; ++count) {
+        const std::size_t comma = row.find(',', start);
+        if (count < fieldCount) fields[count] = row.substr(start, comma - start);
+        if (comma == row.npos) break;
+        start = comma + 1;
+    }
+    if (++count != fieldCount) return plainLine("Line %lld of the file has %lld fields, not 18.", number, count);
+    std::uint64_t given = 0;
+    if (!readCount(fields[0], given) || given != frame)
+        return plainLine("Line %lld of the file is not the row of frame %lld.", number, frame);
+    if (!readCount(fields[1], time) || !readCount(fields[2], step) || time != previousTime + step ||
+        (frame == 0 && time != 0))
+        return plainLine("Line %lld of the file: its time_ms is not the previous row's plus its step_ms.", number);
+    if (time > run.length)
+        return plainLine("Line %lld of the file is past its run's end at %lld ms.", number, run.length);
+    if (run.rate != RecordedRun::displayRate && frame > 0) {
+        const std::uint64_t expected =
+            RecordedRun::fixedReading(run.rate, frame) - RecordedRun::fixedReading(run.rate, frame - 1);
+        if (step != expected)
+            return plainLine(
+                "Line %lld of the file: its step_ms, %lld, is not the %lld of frame %lld at %lld frames per second.",
+                number, step, expected, frame, run.rate);
+    }
+    for (std::size_t field = firstKeyField; field < firstFloatField; ++field)
+        if (fields[field] != "0" && fields[field] != "1")
+            return "Line " + std::to_string(number) + " of the file: its " + fieldName(field) + " is not 0 or 1.";
+    for (std::size_t field = firstFloatField; field < fieldCount; ++field)
+        if (!isNumber(fields[field]))
+            return "Line " + std::to_string(number) + " of the file: its " + fieldName(field) + " is not a number.";
+    return "";
+}
+
+}  // namespace
+
+std::string RunFile::write(const RecordedRun& run) {
+    std::string text = std::string(firstLineStart) + "fps=" + std::to_string(run.rate) +
+                       " run=" + RunLink::encode(run) + "\n" + std::string(header) + "\n";
+    SteppedSimulation simulation;
+    appendRow(text, 0, 0, 0, KeyState{}, simulation.app());
+    std::uint64_t frame = 0;
+    std::uint32_t previous = 0;
+    for (RunUpdates updates(run, run.rate); updates.next();) {
+        simulation.advance(updates.reading(), updates.keys());
+        appendRow(text, ++frame, updates.reading(), updates.reading() - previous, updates.keys(), simulation.app());
+        previous = updates.reading();
+    }
+    return text;
+}
+
+std::string RunFile::sizeError(std::uint64_t bytes) {
+    if (bytes <= largest) return "";
+    return plainLine("The file is too large for a run file: %lld bytes, at most %lld.", bytes, largest);
+}
+
+RunFile::Read RunFile::read(std::string_view text) {
+    if (std::string error = sizeError(text.size()); !error.empty()) return {{}, error};
+    if (text.empty()) return {{}, "The file is empty: it is not a run file."};
+    if (const std::size_t nul = text.find('\0'); nul != text.npos)
+        return {{}, plainLine("The file holds a NUL byte (at byte %lld): it is not a run file.", nul)};
+    if (const std::size_t bad = firstNonUtf8(text); bad != text.size())
+        return {{}, plainLine("The file is not UTF-8 text (at byte %lld): it is not a run file.", bad)};
+
+    const std::vector<std::string_view> all = lines(text);
+    Read read = readFirstLine(all.front());
+    if (!read.error.empty()) return read;
+    RecordedRun& run = read.run;
+    if (all.size() < 2 || all[1] != header) return {{}, notRunFile("its second line is not the run file's header.")};
+    if (all.size() < 3) return {{}, "The file has no rows."};
+    if (all.size() - 3 > RecordedRun::mostSteps) return {{}, "The file has more rows than the longest run."};
+
+    std::uint64_t time = 0;
+    for (std::size_t index = 2; index < all.size(); ++index) {
+        const std::uint64_t frame = index - 2;
+        std::uint64_t step = 0;
+        const std::uint64_t previousTime = time;
+        if (std::string error = rowError(all[index], index + 1, frame, previousTime, run, time, step); !error.empty())
+            return {{}, error};
+        if (run.rate == RecordedRun::displayRate && frame > 0) run.steps.push_back(static_cast<std::uint32_t>(step));
+    }
+    if (time != run.length)
+        return {{}, plainLine("The file's rows end at %lld ms, but its run is %lld ms long.", time, run.length)};
+    return read;
+}

@@ -1,0 +1,85 @@
+// The replay command: RUN read as a file when one opens by that name, else as a run value; the
+// file's size checked before it is read; the replay recorded as the page records it, then
+// written by the same RunFile the page uses.
+
+#include "RunReplay.h"
+
+#include "RecordedRun.h"
+#include "RunFile.h"
+#include "RunLink.h"
+#include "RunUpdates.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace driftplot {
+
+namespace {
+
+struct Loaded {
+    RecordedRun run;
+    std::string error;
+};
+
+Loaded load(const std::string& argument) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(argument.c_str(), "rb"), std::fclose);
+    if (!file) {
+        // Not a file: a run value if it starts as one does, with its version's digits and a dot.
+        const std::size_t dot = argument.find('.');
+        if (dot != std::string::npos && dot > 0 && dot <= 3 && argument.find_first_not_of("0123456789") == dot) {
+            RunLink::Decoded decoded = RunLink::decode(argument);
+            return {std::move(decoded.run), decoded.error};
+        }
+        return {{}, "cannot open " + argument + ", and it is not a run value."};
+    }
+    long size = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return {{}, "cannot read " + argument + "."};
+    if (std::string error = RunFile::sizeError(static_cast<std::uint64_t>(size)); !error.empty()) return {{}, error};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size())
+        return {{}, "cannot read " + argument + "."};
+    RunFile::Read read = RunFile::read(text);
+    return {std::move(read.run), read.error};
+}
+
+bool readRate(const std::string& text, int& rate) {
+    for (const int known : {RecordedRun::displayRate, 15, 30, 60, 144})
+        if (text == std::to_string(known)) {
+            rate = known;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+int replayCommand(const std::vector<std::string>& arguments, std::string& output, std::string& error) {
+    const bool rateGiven = arguments.size() == 3 && arguments[1] == "--fps";
+    if (arguments.size() != 1 && !rateGiven) {
+        error = "usage: driftplot replay RUN [--fps N]";
+        return 2;
+    }
+    int rate = RecordedRun::displayRate;
+    if (rateGiven && !readRate(arguments[2], rate)) {
+        error = "driftplot: --fps takes 0 (the display's rate), 15, 30, 60 or 144.";
+        return 2;
+    }
+    Loaded loaded = load(arguments[0]);
+    if (!loaded.error.empty()) {
+        error = "driftplot: " + loaded.error;
+        return 2;
+    }
+    if (!rateGiven) rate = loaded.run.rate;
+    if (rate == RecordedRun::displayRate && loaded.run.steps.empty() && loaded.run.length > 0) {
+        error =
+            "driftplot: this run has no steps to replay at the display's rate (only a display-rate run's file "
+            "has them): give --fps 15, 30, 60 or 144.";
+        return 2;
+    }
+    output = RunFile::write(RunUpdates::replay(loaded.run, rate));
+    return 0;
+}
+
+}  // namespace driftplot
