@@ -7,8 +7,9 @@
 //   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
 //                                               on the wire (LOADS of each, default 7)
 //   node web-measure.mjs BUILD_WEB rest         the demo's main-thread work per second playing,
-//                                               paused, ended and at fixed rates (ROUNDS, default
-//                                               3; SECONDS_PER_RUN, default 5)
+//                                               paused, ended and at fixed rates, a second after
+//                                               each state begins (ROUNDS, default 3;
+//                                               SECONDS_PER_RUN, default 10)
 
 import { animationFrames, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
 
@@ -154,7 +155,7 @@ const restStates = [
 
 async function measureRest(browser, base) {
   const rounds = Number(process.env.ROUNDS ?? 3);
-  const seconds = Number(process.env.SECONDS_PER_RUN ?? 5);
+  const seconds = Number(process.env.SECONDS_PER_RUN ?? 10);
   const shares = Object.fromEntries(restStates.map(({ name }) => [name, []]));
   for (let round = 1; round <= rounds; ++round) {
     const perSecond = {};
@@ -166,6 +167,9 @@ async function measureRest(browser, base) {
         await page.keyboard.press('Escape');
         await log.waitFor(/^shipdrift: the demo has ended$/);
       }
+      // What entering the state costs (the line that Escape writes, the last frame's text) is not
+      // the state's own: a second to settle first.
+      await new Promise((resolve) => setTimeout(resolve, 1000));
       const session = await page.createCDPSession();
       await session.send('Performance.enable');
       const task = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
