@@ -10,7 +10,6 @@
 //   driftplot stall        one long frame at 60 frames per second, of several lengths
 //   driftplot stability    step lengths beyond which each integrator amplifies the motion
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "StepStability.h"
 #include "ofKit.h"
@@ -84,13 +83,13 @@ std::vector<std::uint64_t> frameReadings(int fps, std::uint64_t stallLength) {
 // update per frame, each after that frame's key events.
 std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
     Simulation simulation;
-    ManualClockScope clock{readings.front()};
+    ofManualClockScope clock{readings.front()};
     simulation.setup();
 
     std::vector<Sample> samples;
     int turnUpdatesDone = 0;
     for (const std::uint64_t reading : readings) {
-        ManualClock::milliseconds = reading;
+        ofManualClock::milliseconds = reading;
         const bool turning = reading >= firstThrustEnd && turnUpdatesDone < turnUpdates;
         turnUpdatesDone += turning;
         simulation.setKeyState(OF_KEY_LEFT, turning);

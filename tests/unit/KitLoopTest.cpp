@@ -3,7 +3,6 @@
 // settings in the pass, and the line a display that cannot be used ends with. Every platform runs this same core; the
 // platforms' own tests check that their translations reach it.
 
-#include "ManualClock.h"
 #include "ofFrameBench.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -130,7 +129,7 @@ protected:
         return *app;
     }
 
-    ManualClockScope clock{5000};
+    ofManualClockScope clock{5000};
 };
 
 // One row per pass: whether the window can be seen, and what that pass does. A pass that shows
@@ -247,7 +246,7 @@ protected:
     // Runs ofRunApp's loop for `passes` passes, the clock moved on by `interval(pass)` before
     // each (numbered from 1). Returns the app, which the kit owns.
     static RecordingApp& runPaced(const std::function<std::uint64_t(int pass)>& interval, int passes) {
-        scripted.beforePass = [interval](int pass) { ManualClock::milliseconds += interval(pass); };
+        scripted.beforePass = [interval](int pass) { ofManualClock::milliseconds += interval(pass); };
         return runApp(passes);
     }
 
@@ -303,10 +302,10 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
 // A hidden tab stops the passes; the pace is measured afresh when they run again.
 TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
     scripted.beforePass = [](int pass) {
-        ManualClock::milliseconds += 16;
+        ofManualClock::milliseconds += 16;
         if (pass != 4) return;
         ofkit::frame::suspended();
-        ManualClock::milliseconds += 5000;
+        ofManualClock::milliseconds += 5000;
         ofkit::frame::resumed();
     };
     const RecordingApp& app = runApp(20);
@@ -318,7 +317,7 @@ TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
 // A bounded run's clock is its caller's: it is never held.
 TEST_F(KitPaceTest, ABoundedRunIsNeverHeld) {
     RecordingApp& app = startApp();
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{0, 16}));
 }
@@ -378,7 +377,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
          {[] { bench().setFrameRate(60); }, none,
           [] {
               ofkit::frame::suspended();
-              ManualClock::milliseconds += 5000;
+              ofManualClock::milliseconds += 5000;
               ofkit::frame::resumed();
           },
           none},
@@ -393,7 +392,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
         ofStartApp(&app);
         std::vector<std::string> passes;
         for (const BenchAction& action : row.beforePasses) {
-            ManualClock::milliseconds += 16;
+            ofManualClock::milliseconds += 16;
             action();
             journal.clear();
             ofRunLoopPasses(1);
@@ -417,7 +416,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
 TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansTheTimeSinceTheWake) {
     RecordingApp& app = startApp();
     const auto restAfterPassIn = [](std::uint64_t milliseconds, const BenchAction& action) {
-        ManualClock::milliseconds += milliseconds;
+        ofManualClock::milliseconds += milliseconds;
         action();
         ofRunLoopPasses(1);
         return ofkit::frame::restAfterPass();
@@ -436,14 +435,14 @@ TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansT
     EXPECT_EQ(restAfterPassIn(16, none), ofkit::frame::restUntilWoken);
 
     std::uint64_t before = app.updateTimes.back();
-    ManualClock::milliseconds += 3600 * 1000;
+    ofManualClock::milliseconds += 3600 * 1000;
     play();
     EXPECT_EQ(restAfterPassIn(16, none), 0.0);
     EXPECT_EQ(app.updateTimes.back() - before, 16u);
 
     EXPECT_EQ(restAfterPassIn(16, pause), ofkit::frame::restUntilWoken);
     before = app.updateTimes.back();
-    ManualClock::milliseconds += 3600 * 1000;
+    ofManualClock::milliseconds += 3600 * 1000;
     play();
     EXPECT_EQ(restAfterPassIn(1000, none), 0.0);
     EXPECT_EQ(app.updateTimes.back() - before, 1000u);
@@ -461,7 +460,7 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     ofkit::frame::offerBench(true);
     RecordingApp& app = startApp();
     for (int pass = 0; pass < 4; ++pass) {
-        ManualClock::milliseconds += 16;
+        ofManualClock::milliseconds += 16;
         ofRunLoopPasses(1);
     }
     const std::uint64_t start = app.updateTimes.front();
@@ -476,9 +475,9 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
     auto* fresh = new RecordingApp;
     bench().restartWith(fresh);
     journal.clear();
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"poll", "draw", "show", "exit", "setup", "update", "poll", "draw",
                                                  "show", "update"}));
@@ -492,7 +491,7 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
 TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
     const auto updateTimes = [](const RecordingApp& app, int passes) {
         for (int pass = 0; pass < passes; ++pass) {
-            ManualClock::milliseconds += 16;
+            ofManualClock::milliseconds += 16;
             ofRunLoopPasses(1);
         }
         return app.updateTimes;
@@ -502,7 +501,7 @@ TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
     ASSERT_GE(fresh.size(), 6u);
     auto* reset = new RecordingApp;
     bench().restartWith(reset);
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(updateTimes(*reset, 8), fresh);
 }
@@ -513,7 +512,7 @@ TEST_F(KitBenchTest, AFreshAppWhileTheClockIsHeldForThePaceIsHeldToo) {
     ofkit::frame::holdClockUntilSteadyPace(true);
     auto* fresh = new RecordingApp;
     scripted.beforePass = [fresh](int pass) {
-        ManualClock::milliseconds += 16;
+        ofManualClock::milliseconds += 16;
         if (pass == 2) bench().restartWith(fresh);
     };
     runApp(20);
