@@ -10,12 +10,18 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // How long a pass that showed no frame (the window is minimised or covered) waits for the next
 // event; docs/kit.md says why.
 constexpr int hiddenWindowWaitMilliseconds = 4;
+
+// How often at most the platform is handed the text of the frames while they come: twelve times
+// a second or so, often enough to read as live and far less work than once per frame.
+constexpr std::uint64_t frameTextInterval = 80;
 
 struct Runner {
     ofBaseApp* app = nullptr;
@@ -31,8 +37,14 @@ struct Runner {
     ofkit::FramePace pace;
     bool benchOffered = false;  // the platform offers the bench to its user
     ofkit::FrameBench bench;
+    std::unique_ptr<ofBaseApp> freshApp;  // Reset's, waiting for the next pass
     std::uint64_t passStarted = 0;  // the clock's source as the pass began, while held or benched
     bool restsUntilWoken = false;   // as the last pass told the platform
+    // The frames' text: when it was last handed to the platform, and whether a frame shown since
+    // waits to be handed over.
+    bool frameTextHanded = false;
+    std::uint64_t frameTextHandedAt = 0;
+    bool frameTextWaiting = false;
     int heldMouseButton = 0;
     int width = 0;
     int height = 0;
@@ -111,11 +123,28 @@ void drawFrame(bool withApp) {
     ofkit::drawing::endFrame();
 }
 
+void handFrameText(std::uint64_t now) {
+    runner.frameTextHanded = true;
+    runner.frameTextHandedAt = now;
+    runner.frameTextWaiting = false;
+    ofkit::platform::showFrameText(ofkit::drawing::frameText());
+}
+
+// The waiting text is handed over when the loop will not show another frame before it is due.
+void handWaitingFrameText() {
+    if (runner.frameTextWaiting) handFrameText(ofkit::clock::sourceMilliseconds());
+}
+
 void showAppFrame() {
     drawFrame(true);
     ofkit::platform::showFrame();
     runner.windowShown = true;
     runner.firstFrameDrawn = true;
+    const std::uint64_t now = ofkit::clock::sourceMilliseconds();
+    if (!runner.frameTextHanded || now - runner.frameTextHandedAt >= frameTextInterval)
+        handFrameText(now);
+    else
+        runner.frameTextWaiting = true;
 }
 
 // The first frame the window shows, right after the app's setup has chosen its background:
@@ -186,11 +215,10 @@ void benchedUpdates() {
 // steady pace, a look at the pace (and the next pass shows the first state again). A fresh app
 // that the bench holds takes the step's place, and its first state is shown next.
 void step() {
-    if (runner.benchOffered) {
-        if (ofBaseApp* fresh = runner.bench.takeRestart()) {
-            restartApp(fresh);
-            return;
-        }
+    if (runner.freshApp) {
+        runner.bench.appRestarted();
+        restartApp(runner.freshApp.release());
+        return;
     }
     if (runner.clockHeld) {
         runner.displayRequested = true;
@@ -199,6 +227,7 @@ void step() {
         if (!runner.pace.steadyAt(static_cast<double>(runner.passStarted))) return;
         runner.clockHeld = false;
         ofkit::clock::resume();
+        ofkit::platform::clockStarted();
         return;
     }
     if (runner.benchOffered) {
@@ -218,7 +247,10 @@ bool runPass(bool waitWhenNothingShown) {
     // The pace is that of the passes' starts, whatever their events and drawing cost.
     if (runner.clockHeld || runner.benchOffered) runner.passStarted = ofkit::clock::sourceMilliseconds();
     ofkit::platform::pollEvents();
-    if (runner.quitRequested) return false;
+    if (runner.quitRequested) {
+        handWaitingFrameText();
+        return false;
+    }
     const bool visible = ofkit::platform::windowVisible();
     if (runner.windowVisible && !visible) releaseHeldKeys();
     runner.windowVisible = visible;
@@ -264,7 +296,10 @@ void keyReleased(int key) {
 
 void focusLost() { releaseHeldKeys(); }
 
-void suspended() { ofkit::clock::pause(); }
+void suspended() {
+    handWaitingFrameText();
+    ofkit::clock::pause();
+}
 
 void resumed() {
     // Before the app's clock has started, the pace is measured afresh; the bench's next interval
@@ -283,16 +318,25 @@ bool clockHeldForPace() { return runner.clockHeld; }
 // Settings handed on before the bench is offered (a page's, from its address) are kept.
 void offerBench(bool offer) {
     runner.benchOffered = offer;
-    if (!offer) runner.bench = ofkit::FrameBench{};
+    if (!offer) {
+        runner.bench = ofkit::FrameBench{};
+        runner.freshApp.reset();
+    }
     ofkit::clock::readThrough(offer ? &runner.bench : nullptr);
 }
 
 ofkit::FrameBench& bench() { return runner.bench; }
 
+void restartWith(std::unique_ptr<ofBaseApp> app) { runner.freshApp = std::move(app); }
+
+// A rest past the time the waiting text is due hands it over first.
 double restAfterPass() {
-    if (!runner.benchOffered || runner.displayRequested || runner.clockHeld) return 0.0;
-    const double idle = runner.bench.idleAfter(static_cast<double>(ofkit::clock::sourceMilliseconds()));
+    if (!runner.benchOffered || runner.displayRequested || runner.clockHeld || runner.freshApp) return 0.0;
+    const std::uint64_t now = ofkit::clock::sourceMilliseconds();
+    const double idle = runner.bench.idleAfter(static_cast<double>(now));
     runner.restsUntilWoken = idle < 0.0;
+    if (runner.restsUntilWoken || static_cast<double>(now - runner.frameTextHandedAt) + idle >= frameTextInterval)
+        handWaitingFrameText();
     return runner.restsUntilWoken ? restUntilWoken : idle;
 }
 

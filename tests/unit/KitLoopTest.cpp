@@ -3,6 +3,7 @@
 // settings in the pass, and the line a display that cannot be used ends with. Every platform runs this same core; the
 // platforms' own tests check that their translations reach it.
 
+#include "ofDrawing.h"
 #include "ofFrameBench.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -16,7 +17,9 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +35,8 @@ struct ScriptedPlatform {
     std::deque<Events> script;
     int passesLeft = 0;  // for repeatPasses
     std::function<void(int pass)> beforePass = [](int) {};  // numbered from 1
+    // Each frame text handed over: when, and its strings one a line.
+    std::vector<std::pair<std::uint64_t, std::string>> frameTexts;
 };
 
 ScriptedPlatform scripted;
@@ -82,6 +87,15 @@ bool windowVisible() { return scripted.visible; }
 void showFrame() { journal.push_back("show"); }
 
 void setSwapInterval(int /*interval*/) {}
+
+void clockStarted() { journal.push_back("clock started"); }
+
+void showFrameText(const ofkit::drawing::FrameText& text) {
+    std::string lines;
+    for (const ofkit::drawing::FrameString& string : text.strings)
+        lines.append(text.characters, string.first, string.length).append(1, '\n');
+    scripted.frameTexts.push_back({ofManualClock::milliseconds, lines});
+}
 
 void repeatPasses(bool (*pass)()) {
     for (int number = 1; scripted.passesLeft-- > 0; ++number) {
@@ -295,6 +309,10 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
         // Every pass showed a frame, the first state again until that update: the one shown at
         // the start, and one a pass.
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 101);
+        // The platform is told once, in the pass that starts the clock.
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "clock started"), 1);
+        const auto started = std::find(journal.begin(), journal.end(), "clock started");
+        EXPECT_EQ(std::count(journal.begin(), started, "poll"), pass - 1);
         ofStopApp();
     }
 }
@@ -467,13 +485,23 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
 }
 
+// An app whose end the test can see: the kit deletes the apps it owns.
+class CountedApp : public RecordingApp {
+public:
+    explicit CountedApp(int& deleted) : deleted(deleted) {}
+    ~CountedApp() override { ++deleted; }
+
+private:
+    int& deleted;
+};
+
 // Reset: the fresh app takes the place of the pass's step, as at start, and the pass after it
 // shows its first state; the current app's exit() has run.
 TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver) {
     RecordingApp first;
     ofStartApp(&first);
     auto* fresh = new RecordingApp;
-    bench().restartWith(fresh);
+    ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(fresh));
     journal.clear();
     ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
@@ -483,6 +511,20 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
                                                  "show", "update"}));
     EXPECT_EQ(first.updateTimes.size(), 1u);
     EXPECT_EQ(fresh->updateTimes, (std::vector<std::uint64_t>{0, 16}));
+}
+
+// A fresh app that never starts is deleted all the same: replaced by a second Reset before the
+// next pass, or dropped with the bench.
+TEST_F(KitBenchTest, AFreshAppThatNeverStartsIsDeleted) {
+    startApp();
+    int deleted = 0;
+    ofkit::frame::restartWith(std::make_unique<CountedApp>(deleted));
+    ofkit::frame::restartWith(std::make_unique<CountedApp>(deleted));
+    EXPECT_EQ(deleted, 1);
+    ofkit::frame::offerBench(false);
+    EXPECT_EQ(deleted, 2);
+    ofRunLoopPasses(1);
+    EXPECT_EQ(&startedApp, ofGetAppPtr());
 }
 
 // Reset at a fixed rate, wherever the old app had got to in the rate's pattern of whole
@@ -500,7 +542,7 @@ TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
     const std::vector<std::uint64_t> fresh = updateTimes(startApp(), 8);
     ASSERT_GE(fresh.size(), 6u);
     auto* reset = new RecordingApp;
-    bench().restartWith(reset);
+    ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(reset));
     ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(updateTimes(*reset, 8), fresh);
@@ -513,13 +555,58 @@ TEST_F(KitBenchTest, AFreshAppWhileTheClockIsHeldForThePaceIsHeldToo) {
     auto* fresh = new RecordingApp;
     scripted.beforePass = [fresh](int pass) {
         ofManualClock::milliseconds += 16;
-        if (pass == 2) bench().restartWith(fresh);
+        if (pass == 2) ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(fresh));
     };
     runApp(20);
     ofkit::frame::holdClockUntilSteadyPace(false);
     ASSERT_GE(fresh->updateTimes.size(), 3u);
     EXPECT_EQ(std::vector<std::uint64_t>(fresh->updateTimes.begin(), fresh->updateTimes.begin() + 3),
               (std::vector<std::uint64_t>{0, 16, 32}));
+}
+
+// The frames' text reaches the platform a few times a second, not once a frame: the first
+// frame's at once, then the first frame shown 80 ms or more after the last handed over. The last
+// frame before the loop rests past that time is never left out: it is handed over as the pass
+// says how long to rest. Each row: the settings, then when the text was handed over (ms after
+// the app's start) over 16 passes 16 ms apart.
+TEST_F(KitBenchTest, TheFramesTextIsHandedOverAFewTimesASecondAndOnceMoreBeforeARest) {
+    const BenchAction none = [] {};
+    const struct {
+        const char* name;
+        BenchAction settings;
+        std::vector<std::uint64_t> handedAt;
+    } cases[] = {
+        {"playing at the display's rate: every fifth pass or so", none, {16, 96, 176, 256}},
+        {"paused before the third pass: its frame, the last, handed over as the loop rests",
+         [] {
+             if (ofManualClock::milliseconds == 5048) bench().setPaused(true);
+         },
+         {16, 48}},
+        {"ten frames a second: each frame's, as the loop rests past the time it is due",
+         [] {
+             if (ofManualClock::milliseconds == 5016) bench().setFrameRate(10);
+         },
+         {16, 32, 128, 240}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ofkit::frame::offerBench(false);
+        ofkit::frame::offerBench(true);
+        ofManualClock::milliseconds = 5000;
+        RecordingApp app;
+        ofStartApp(&app);
+        scripted.frameTexts.clear();
+        for (int pass = 0; pass < 16; ++pass) {
+            ofManualClock::milliseconds += 16;
+            row.settings();
+            ofRunLoopPasses(1);
+            ofkit::frame::restAfterPass();
+        }
+        std::vector<std::uint64_t> handedAt;
+        for (const auto& text : scripted.frameTexts) handedAt.push_back(text.first - 5000);
+        EXPECT_EQ(handedAt, row.handedAt);
+        ofStopApp();
+    }
 }
 
 // --- A display that cannot be used ----------------------------------------------------------------
