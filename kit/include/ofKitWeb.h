@@ -15,6 +15,10 @@ extern "C" {
 // cannot tell the two apart.
 void ofkitWebKey(int key, int pressed);
 
+// A key pressed and, once the app has taken one update with it held, released: a control
+// activated with no press of its own (a screen reader's or voice control's click).
+void ofkitWebTap(int key);
+
 // The last frame drawn again: the page's look changed (a resize, a new pixel ratio).
 void ofkitWebRepaint();
 

@@ -52,9 +52,28 @@ struct Runner {
     // Keys whose press the app has seen and whose release it has not: character codes 0-255
     // and special keys 256 and up.
     std::array<bool, 512> held{};
+    // Tapped keys (frame::keyTapped) waiting for their release: for each, 1 + the count of
+    // updates at its press, or 0.
+    std::array<std::uint64_t, 512> tappedAt{};
+    int tapsWaiting = 0;
+    std::uint64_t updates = 0;  // the updates run so far
 };
 
 Runner runner;
+
+void updateApp() {
+    ++runner.updates;
+    runner.app->update();
+    runner.displayRequested = true;
+}
+
+// The taps whose key has been held for an update let go.
+void releaseTappedKeys() {
+    for (std::size_t key = 0; runner.tapsWaiting > 0 && key < runner.tappedAt.size(); ++key) {
+        if (runner.tappedAt[key] == 0 || runner.tappedAt[key] == runner.updates + 1) continue;
+        ofkit::frame::keyReleased(static_cast<int>(key));
+    }
+}
 
 void releaseApp() {
     if (runner.app == nullptr) return;
@@ -166,6 +185,8 @@ void startApp(ofBaseApp* app, bool ownsApp) {
     runner.quitRequested = false;
     runner.firstFrameDrawn = false;
     runner.held.fill(false);
+    runner.tappedAt.fill(0);
+    runner.tapsWaiting = 0;
     app->mouseX = 0;
     app->mouseY = 0;
     if (!runner.exitHandlerRegistered) {
@@ -206,8 +227,7 @@ void restartApp(ofBaseApp* app) {
 void benchedUpdates() {
     for (int due = runner.bench.updatesDue(static_cast<double>(runner.passStarted)); due > 0; --due) {
         runner.bench.beforeUpdate();
-        runner.app->update();
-        runner.displayRequested = true;
+        updateApp();
     }
 }
 
@@ -234,8 +254,7 @@ void step() {
         benchedUpdates();
         return;
     }
-    runner.displayRequested = true;
-    runner.app->update();
+    updateApp();
 }
 
 // One pass of the loop, the same on every platform: the pending events, then the display step
@@ -247,6 +266,7 @@ bool runPass(bool waitWhenNothingShown) {
     // The pace is that of the passes' starts, whatever their events and drawing cost.
     if (runner.clockHeld || runner.benchOffered) runner.passStarted = ofkit::clock::sourceMilliseconds();
     ofkit::platform::pollEvents();
+    releaseTappedKeys();
     if (runner.quitRequested) {
         handWaitingFrameText();
         return false;
@@ -291,7 +311,18 @@ void keyPressed(int key) {
 void keyReleased(int key) {
     if (!appRuns() || !trackedKey(key) || !runner.held[static_cast<std::size_t>(key)]) return;
     runner.held[static_cast<std::size_t>(key)] = false;
+    if (runner.tappedAt[static_cast<std::size_t>(key)] != 0) {
+        runner.tappedAt[static_cast<std::size_t>(key)] = 0;
+        --runner.tapsWaiting;
+    }
     runner.app->keyReleased(key);
+}
+
+void keyTapped(int key) {
+    keyPressed(key);
+    if (!appRuns() || !trackedKey(key) || runner.tappedAt[static_cast<std::size_t>(key)] != 0) return;
+    runner.tappedAt[static_cast<std::size_t>(key)] = runner.updates + 1;
+    ++runner.tapsWaiting;
 }
 
 void focusLost() { releaseHeldKeys(); }

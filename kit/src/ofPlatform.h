@@ -95,6 +95,10 @@ void repaintRequested();
 // Key codes as ofKit.h lists them. Escape, once the app has seen it, is a request to quit.
 void keyPressed(int key);
 void keyReleased(int key);
+// A press whose release comes by itself, at the first pass after the app has taken an update
+// with the key held: a page's button activated with no press of its own (a screen reader's or
+// voice control's click) acts for one update.
+void keyTapped(int key);
 void mouseButton(int button, bool pressed, int x, int y);
 void mouseMoved(int x, int y, bool buttonHeld);
 

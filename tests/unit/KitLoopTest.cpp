@@ -185,14 +185,18 @@ std::function<void()> press(int key) {
 std::function<void()> release(int key) {
     return [key] { ofkit::frame::keyReleased(key); };
 }
+std::function<void()> tap(int key) {
+    return [key] { ofkit::frame::keyTapped(key); };
+}
 void loseFocus() { ofkit::frame::focusLost(); }
 void hide() { scripted.visible = false; }
 void show() { scripted.visible = true; }
 
-std::vector<std::string> keyEvents() {
+std::vector<std::string> keyEvents(bool withUpdates = false) {
     std::vector<std::string> keys;
     for (const std::string& entry : journal)
-        if (entry.rfind("press", 0) == 0 || entry.rfind("release", 0) == 0) keys.push_back(entry);
+        if (entry.rfind("press", 0) == 0 || entry.rfind("release", 0) == 0 || (withUpdates && entry == "update"))
+            keys.push_back(entry);
     return keys;
 }
 
@@ -240,6 +244,39 @@ TEST_F(KitLoopTest, TheAppGetsEveryPressAndAReleaseOnlyForAKeyItWasToldIsDown) {
         journal.clear();
         ofRunLoopPasses(static_cast<int>(row.passes.size()));
         EXPECT_EQ(keyEvents(), row.keys);
+        ofStopApp();
+    }
+}
+
+// A tap (a page's button clicked by a screen reader) is a press whose release the kit makes at the
+// first pass after the app has updated with the key held: one update's worth, however the passes
+// go. Each row: what the platform reports, pass by pass, and the key events and updates.
+TEST_F(KitLoopTest, ATappedKeyIsReleasedByItselfAfterOneUpdate) {
+    const struct {
+        const char* name;
+        std::vector<Events> passes;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"a tap", {{tap(OF_KEY_LEFT)}, {}, {}}, {"press 356", "update", "release 356", "update", "update"}},
+        {"two keys tapped a pass apart",
+         {{tap(OF_KEY_LEFT)}, {tap(OF_KEY_UP)}, {}},
+         {"press 356", "update", "press 357", "release 356", "update", "release 357", "update"}},
+        {"a tap released by hand first: one release",
+         {{tap('a'), release('a')}, {}},
+         {"press 97", "release 97", "update", "update"}},
+        {"a tap, then the focus lost",
+         {{tap(OF_KEY_UP), loseFocus}, {}},
+         {"press 357", "release 357", "update", "update"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        scripted = ScriptedPlatform{};
+        scripted.script.assign(row.passes.begin(), row.passes.end());
+        RecordingApp app;
+        ofStartApp(&app);
+        journal.clear();
+        ofRunLoopPasses(static_cast<int>(row.passes.size()));
+        EXPECT_EQ(keyEvents(true), row.events);
         ofStopApp();
     }
 }
@@ -483,6 +520,16 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     }
     const std::uint64_t start = app.updateTimes.front();
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
+}
+
+// While paused, a tapped key stays down until an update has had it: the single step after it.
+TEST_F(KitBenchTest, ATapWhilePausedActsInTheNextStep) {
+    startApp();
+    bench().setPaused(true);
+    scripted.script = {{tap(OF_KEY_RIGHT)}, {}, {[] { bench().step(); }}, {}};
+    journal.clear();
+    ofRunLoopPasses(4);
+    EXPECT_EQ(keyEvents(true), (std::vector<std::string>{"press 358", "update", "release 358"}));
 }
 
 // An app whose end the test can see: the kit deletes the apps it owns.

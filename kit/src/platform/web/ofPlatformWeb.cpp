@@ -59,13 +59,15 @@ extern "C" void ofkitRunFrames(double (*pass)());
 extern "C" void ofkitStopFrames();
 extern "C" void ofkitWakeFrames();
 
+void offerWebBench();  // ofWebBench.cpp
+
 namespace {
 
 constexpr const char* canvas = "#canvas";
 
 struct KeyEvent {
     int key;
-    bool pressed;
+    void (*report)(int key);  // frame::keyPressed, keyReleased or keyTapped
 };
 
 struct WebWindow {
@@ -139,12 +141,12 @@ void wake() {
     ofkitWakeFrames();
 }
 
-void queueKey(int key, bool pressed) {
+void queueKey(int key, void (*report)(int key)) {
     // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
     // dropping presses never leaves a key held.
-    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
+    const std::size_t room = report != ofkit::frame::keyReleased ? WebWindow::pressSlots : window.pendingKeys.size();
     if (window.pendingKeyCount == room) return;
-    window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    window.pendingKeys[window.pendingKeyCount++] = {key, report};
     wake();
 }
 
@@ -163,7 +165,7 @@ EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*us
     // the modifiers themselves, but of no key pressed with one.
     const bool modifier = modifierKey(key);
     if (!modifier && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
-    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
+    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
     if (modifier) return EM_FALSE;
     // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
     const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
@@ -308,7 +310,7 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
     repaintOnNewLook();
     ofkit::frame::holdClockUntilSteadyPace(true);
-    ofkit::frame::offerBench(true);
+    offerWebBench();
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
@@ -326,10 +328,7 @@ void pollEvents() {
     window.pendingKeyCount = 0;
     for (std::size_t next = 0; next < count; ++next) {
         const KeyEvent event = window.pendingKeys[next];
-        if (event.pressed)
-            frame::keyPressed(event.key);
-        else
-            frame::keyReleased(event.key);
+        event.report(event.key);
     }
 }
 
@@ -372,6 +371,10 @@ void setSwapInterval(int /*interval*/) {}
 
 // The page's own controls press and release keys through here, with the kit's key codes; the
 // events join the keyboard's in one queue.
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) {
+    queueKey(key, pressed != 0 ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebTap(int key) { queueKey(key, ofkit::frame::keyTapped); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebRepaint() { repaint(); }

@@ -1,6 +1,7 @@
-// The bench's exports to the page (ofKitWeb.h), all of them: each hands the page's setting to the
-// core's bench (ofFrameBench.h), or Reset's fresh app to the core, and wakes a resting loop,
-// which takes it at the next frame. Once the demo has ended they do nothing.
+// The bench on a page: offered to the page's user, and its exports to the page (ofKitWeb.h), all
+// of them. Each hands the page's setting to the core's bench (ofFrameBench.h), or Reset's fresh
+// app to the core, and wakes a resting loop, which takes it at the next frame. Once the demo has
+// ended they do nothing.
 
 #include "ofFrameBench.h"
 #include "ofKitWeb.h"
@@ -23,6 +24,9 @@ void handOn(Change change) {
 }
 
 }  // namespace
+
+// Called as the window opens; it also links these exports into every web program.
+void offerWebBench() { ofkit::frame::offerBench(true); }
 
 // A program that offers no Reset (a test page's) has this one: Reset does nothing.
 __attribute__((weak)) std::unique_ptr<ofBaseApp> ofkitWebFreshApp() { return nullptr; }
