@@ -332,6 +332,8 @@ void suspended() {
     ofkit::clock::pause();
 }
 
+void passesHeld() { handWaitingFrameText(); }
+
 void resumed() {
     // Before the app's clock has started, the pace is measured afresh; the bench's next interval
     // is not measured from the last pass before the pause either.

@@ -114,6 +114,10 @@ void focusLost();
 void suspended();
 void resumed();
 
+// The platform's passes stop for a while with nothing said to the app (a page's frames held by
+// its own script): the latest frame's text is handed over now, as before a rest.
+void passesHeld();
+
 // Whether the clock of an app that ofRunApp() runs is held, from its start, until the loop's
 // passes come at a steady pace (docs/kit.md): for a platform whose first frames come unevenly.
 // Each pass until then shows the app's first state again. A bounded run (ofRunLoopPasses) is

@@ -613,9 +613,9 @@ TEST_F(KitBenchTest, AFreshAppWhileTheClockIsHeldForThePaceIsHeldToo) {
 
 // The frames' text reaches the platform a few times a second, not once a frame: the first
 // frame's at once, then the first frame shown 80 ms or more after the last handed over. The last
-// frame before the loop rests past that time is never left out: it is handed over as the pass
-// says how long to rest. Each row: the settings, then when the text was handed over (ms after
-// the app's start) over 16 passes 16 ms apart.
+// frame before the loop rests past that time, or its passes are held, is never left out: it is
+// handed over as the pass says how long to rest, or as they are held. Each row: the settings, then when the text was
+// handed over (ms after the app's start) over 16 passes 16 ms apart.
 TEST_F(KitBenchTest, TheFramesTextIsHandedOverAFewTimesASecondAndOnceMoreBeforeARest) {
     const BenchAction none = [] {};
     const struct {
@@ -629,6 +629,11 @@ TEST_F(KitBenchTest, TheFramesTextIsHandedOverAFewTimesASecondAndOnceMoreBeforeA
              if (ofManualClock::milliseconds == 5048) bench().setPaused(true);
          },
          {16, 48}},
+        {"passes held before the fourth (a page's own script held its frames): the third's, at once",
+         [] {
+             if (ofManualClock::milliseconds == 5064) ofkit::frame::passesHeld();
+         },
+         {16, 64, 144, 224}},
         {"ten frames a second: each frame's, as the loop rests past the time it is due",
          [] {
              if (ofManualClock::milliseconds == 5016) bench().setFrameRate(10);

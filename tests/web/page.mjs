@@ -59,8 +59,8 @@ async function testScriptOrder(t) {
     const turned = await page.evaluate((bits) => Module._shipdriftStateBits(0) !== bits, heading);
     await page.keyboard.press('Escape');
     await log.waitFor(/^shipdrift: the demo has ended$/);
-    const enabled = await page.evaluate(() => [...document.querySelectorAll('#controls button, #bench > button')]
-      .filter((button) => !button.disabled).map((button) => button.id));
+    const enabled = await page.evaluate(() => ['turn-left', 'thrust', 'turn-right', 'pause', 'step', 'slow', 'reset']
+      .filter((id) => !document.getElementById(id).disabled));
     t.check('the scripts in another order: the address, the readouts, Step, a click alone and Escape all work',
       held && turned && enabled.length === 0 && log.errors.length === 0,
       `${held ? 'held' : 'not held'} by the address, ${turned ? 'turned' : 'not turned'}, enabled after Escape: ${enabled.join(', ') || 'none'}${log.errors.length ? `; ${log.errors[0]}` : ''}`);

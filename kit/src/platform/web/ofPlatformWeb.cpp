@@ -378,3 +378,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) {
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebTap(int key) { queueKey(key, ofkit::frame::keyTapped); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebRepaint() { repaint(); }
+
+// Module.pauseFrames() has held the frames (ofWebFrames.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebFramesHeld() { ofkit::frame::passesHeld(); }
