@@ -1,42 +1,11 @@
 // Platform side for a web page, built with emscripten: the window is the page's <canvas id="canvas">,
 // the loop is the browser's animation frame, and keys come from the page's keyboard events.
 //
-// What differs from a desktop window, and why:
-//   - The loop cannot block. repeatPasses() hands the core's pass to the browser, which calls it
-//     once per animation frame (ofWebFrames.js). The browser shows what the canvas holds once the
-//     pass returns.
-//   - The page rests whenever nothing can change: with the bench paused it asks for no frames at
-//     all, and at a fixed rate below the display's only for the frames that rate shows
-//     (frame::restAfterPass). Every event that can change something wakes it: a key, the page's
-//     controls and bench, a resize or a new pixel ratio (which redraw the last frame), the GL
-//     context given back.
-//   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
-//     iteration, as a desktop loop takes them from its event queue.
-//   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
-//     says on the page that the demo ended, and then ends the app (its exit() runs and it is
-//     deleted) through the frame cycle, whose exit() only unwinds the iteration.
-//   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
-//     hiding the tab is a focus loss. The app's clock is paused with the loop: a browser
-//     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
-//     (a step of more than 0.2 s already makes the RK4 ship unstable).
-//   - The window keeps the size the app asked for, so the app always lays out the frame it was
-//     written for; the page scales the canvas on screen to fit the browser window.
-//   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
-//     nothing.
-//   - A page's first frames come at an uneven pace while the browser sets up its drawing, so the
-//     core holds the app's clock until they come at a steady pace (docs/kit.md), and the page's
-//     Module.onClockStarted() is called when it starts.
-//   - The page's own controls (on-screen buttons) hand key events to the same queue as the
-//     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
-//   - The browser may take the page's GL context away (short of memory, or a sleeping tab) and
-//     give it back. While it is lost the demo is paused as in a hidden tab; once it is back the
-//     renderer makes its GL objects again and the demo goes on from where it was.
-//   - The text that a frame drew (the app's readouts), as the core hands it over, goes to the
-//     page's Module.onFrameText() as well: large enough on a phone, and there for a screen reader.
-//   - The page's bench is the core's (ofFrameBench.h), offered here; ofWebBench.cpp exports it.
-//   - The page's controls name keys by the kit's names: Module.kitKeys maps each to its code.
-//   - Tab still moves the focus, and Enter and Space still press the page's control that has the
-//     focus; the app is told of them as of any key.
+// What differs from a desktop window, and why, is docs/web.md's "What differs from the desktop":
+// the loop is handed to the browser (ofWebFrames.js) and rests while nothing can change; key
+// events, the keyboard's and the page's controls' alike, wait in one queue for the next pass;
+// Escape ends the app but not the process; a hidden tab or a lost GL context pauses the demo.
+// What the kit calls on the page, and the page on the kit, is listed in ofKitWeb.h.
 
 #include "ofDrawing.h"
 #include "ofKeyTable.h"
