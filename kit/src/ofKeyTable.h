@@ -7,10 +7,30 @@
 // why. A platform expands OFKIT_SPECIAL_KEYS with a macro that takes its own column: the other
 // columns' names are never read, so each platform needs only its own headers.
 //
-//  Win32 has no virtual key of its own for the keypad's Delete without Num Lock: it sends the
-//  Delete key's, which the kit reports as the character OF_KEY_DEL.
+// Win32 has no virtual key of its own for the keypad's Delete without Num Lock: it sends the
+// Delete key's, which the kit reports as the character OF_KEY_DEL.
+
+#include <cstddef>
 
 #define OFKIT_NO_KEY (-1)
+
+namespace ofkit {
+
+// A row of one platform's column whose names are numbers: the platform's, and the kit's code.
+struct NumberedKey {
+    int native;
+    int kit;
+};
+
+// The kit's code for the platform's key `native`, or -1 for a key the column does not list.
+template <std::size_t count>
+int keyFromTable(const NumberedKey (&column)[count], int native) {
+    for (const NumberedKey& key : column)
+        if (key.native == native) return key.kit;
+    return -1;
+}
+
+}  // namespace ofkit
 
 #define OFKIT_SPECIAL_KEYS(KEY)                                               \
     KEY(OF_KEY_F1, GLUT_KEY_F1, VK_F1, "F1")                                  \

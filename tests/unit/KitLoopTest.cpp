@@ -200,6 +200,19 @@ std::vector<std::string> keyEvents(bool withUpdates = false) {
     return keys;
 }
 
+// Runs a fresh app through `passes`, one entry a pass, and answers the key events it got (and its
+// updates, when `withUpdates`).
+std::vector<std::string> runScript(const std::vector<Events>& passes, bool withUpdates = false) {
+    scripted = ScriptedPlatform{};
+    scripted.script.assign(passes.begin(), passes.end());
+    RecordingApp app;
+    ofStartApp(&app);
+    journal.clear();
+    ofRunLoopPasses(static_cast<int>(passes.size()));
+    ofStopApp();
+    return keyEvents(withUpdates);
+}
+
 // What a platform reports, pass by pass, and the key events the app gets from it. The app may
 // rely on every release following a press of its key, and on no key staying down once the
 // window cannot hear its release.
@@ -237,14 +250,7 @@ TEST_F(KitLoopTest, TheAppGetsEveryPressAndAReleaseOnlyForAKeyItWasToldIsDown) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        scripted = ScriptedPlatform{};
-        scripted.script.assign(row.passes.begin(), row.passes.end());
-        RecordingApp app;
-        ofStartApp(&app);
-        journal.clear();
-        ofRunLoopPasses(static_cast<int>(row.passes.size()));
-        EXPECT_EQ(keyEvents(), row.keys);
-        ofStopApp();
+        EXPECT_EQ(runScript(row.passes), row.keys);
     }
 }
 
@@ -270,14 +276,7 @@ TEST_F(KitLoopTest, ATappedKeyIsReleasedByItselfAfterOneUpdate) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        scripted = ScriptedPlatform{};
-        scripted.script.assign(row.passes.begin(), row.passes.end());
-        RecordingApp app;
-        ofStartApp(&app);
-        journal.clear();
-        ofRunLoopPasses(static_cast<int>(row.passes.size()));
-        EXPECT_EQ(keyEvents(true), row.events);
-        ofStopApp();
+        EXPECT_EQ(runScript(row.passes, true), row.events);
     }
 }
 

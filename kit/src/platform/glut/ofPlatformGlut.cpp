@@ -188,14 +188,9 @@ void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
 // freeglut's special keys in the kit's codes; freeglut has no others.
 int kitKey(int glutKey) {
 #define OFKIT_GLUT_KEY(kit, glut, win32, web) {glut, kit},
-    static constexpr struct {
-        int glut;
-        int kit;
-    } keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_GLUT_KEY)};
+    static constexpr ofkit::NumberedKey keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_GLUT_KEY)};
 #undef OFKIT_GLUT_KEY
-    for (const auto& key : keys)
-        if (key.glut == glutKey) return key.kit;
-    return -1;
+    return ofkit::keyFromTable(keys, glutKey);
 }
 
 void characterPressed(unsigned char key, int, int) { ofkit::frame::keyPressed(key); }

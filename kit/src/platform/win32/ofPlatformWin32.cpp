@@ -49,14 +49,9 @@ int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
     if (virtualKey == VK_CONTROL) virtualKey = extended ? VK_RCONTROL : VK_LCONTROL;
     if (virtualKey == VK_MENU) virtualKey = extended ? VK_RMENU : VK_LMENU;
 #define OFKIT_WIN32_KEY(kit, glut, win32, web) {win32, kit},
-    static constexpr struct {
-        int win32;
-        int kit;
-    } keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_WIN32_KEY)};
+    static constexpr ofkit::NumberedKey keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_WIN32_KEY)};
 #undef OFKIT_WIN32_KEY
-    for (const auto& key : keys)
-        if (key.win32 == static_cast<int>(virtualKey)) return key.kit;
-    return -1;
+    return ofkit::keyFromTable(keys, static_cast<int>(virtualKey));
 }
 
 void keyDown(WPARAM virtualKey, LPARAM flags) {
