@@ -16,7 +16,6 @@
 //                          frames per second, as the run file the page saves for it, on stdout
 
 #include "Experiment.h"
-#include "ManualClock.h"
 #include "RunReplay.h"
 #include "Simulation.h"
 #include "StepStability.h"
@@ -104,14 +103,14 @@ double meanStep(const std::vector<std::uint64_t>& readings) {
 // on the default spring it leaves them exactly as the program steps them.
 std::vector<Sample> runScript(const std::vector<std::uint64_t>& readings) {
     Simulation simulation;
-    ManualClockScope clock{readings.front()};
+    ofManualClockScope clock{readings.front()};
     simulation.setup();
     Experiment experiment(simulation, SpringSettings{});
 
     std::vector<Sample> samples;
     int turnUpdatesDone = 0;
     for (const std::uint64_t reading : readings) {
-        ManualClock::milliseconds = reading;
+        ofManualClock::milliseconds = reading;
         const bool turning = reading >= firstThrustEnd && turnUpdatesDone < turnUpdates;
         turnUpdatesDone += turning;
         simulation.setKeyState(OF_KEY_LEFT, turning);
@@ -318,14 +317,14 @@ double derivedLimit(driftplot::Method method, const std::vector<double>& steps) 
 // to the third (or stopped being finite).
 std::array<bool, methodCount> growsOnScreen(float stiffness, int window) {
     Simulation simulation;
-    ManualClockScope clock{0};
+    ofManualClockScope clock{0};
     simulation.setup();
     Experiment experiment(simulation, {stiffness, static_cast<float>(sweepDamping)});
     std::array<std::array<double, methodCount>, 3> sums{};
     std::uint64_t update = 0;
     for (auto& windowSums : sums) {
         for (int i = 0; i < window; ++i) {
-            ManualClock::milliseconds = ++update * 1000 / sweepRate;
+            ofManualClock::milliseconds = ++update * 1000 / sweepRate;
             simulation.update();
             experiment.followUpdate();
             for (std::size_t m = 0; m < methodCount; ++m) {

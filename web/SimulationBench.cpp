@@ -1,6 +1,6 @@
 // The page's bench on the demo's side, exported to the page's script as Module._name: the gaps
-// between the ships for its plot, the state's bits for its tests, and a fresh Simulation for its
-// Reset button. The page's program runs nothing but a Simulation.
+// between the ships for its plot and the state's bits for its tests; and a fresh Simulation for
+// the kit's Reset. The page's program runs nothing but a Simulation.
 
 #include "Simulation.h"
 #include "ofKitControl.h"
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -60,9 +61,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t shipdriftStateBits(int index) {
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
+}
 
-// Both ships back to the start: a new Simulation replaces the current one at the next frame.
-EMSCRIPTEN_KEEPALIVE void shipdriftReset() {
-    if (simulation()) ofkitBenchRestart(new Simulation);
-}
-}
+// Both ships back to the start.
+std::unique_ptr<ofBaseApp> ofkitWebFreshApp() { return std::make_unique<Simulation>(); }

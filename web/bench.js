@@ -19,8 +19,6 @@
   var largestGap = 10;
 
   var settings = Object.assign({}, defaults);
-  var running = false;
-  var ended = false;
   var element = function (id) { return document.getElementById(id); };
 
   // ------------------------------------------------------------------------------------------
@@ -30,9 +28,9 @@
   // What each setting accepts in the address, its canonical text, and what a bad value means.
   var fields = {
     fps: {
-      parse: function (text) { var value = Number(text); return /^\d+$/.test(text) && rates.indexOf(value) > 0 ? value : undefined; },
+      parse: function (text) { var value = Number(text); return /^\d+$/.test(text) && rates.indexOf(value) >= 0 ? value : undefined; },
       text: String,
-      offered: 'a frame rate the page offers (15, 30, 60 or 144)',
+      offered: "a frame rate the page offers (0 for the display's own, 15, 30, 60 or 144)",
       instead: "the display's own rate",
     },
     speed: {
@@ -92,7 +90,7 @@
       if (settings[name] !== defaults[name]) params.set(name, fields[name].text(settings[name]));
     });
     var query = params.toString();
-    history.replaceState(history.state, '', query ? '?' + query : location.pathname);
+    history.replaceState(history.state, '', (query ? '?' + query : location.pathname) + location.hash);
   }
 
   function say(lines) {
@@ -111,10 +109,9 @@
   // ------------------------------------------------------------------------------------------
 
   function toKit() {
-    if (!running || ended) return;
-    Module._ofkitBenchSetFrameRate(settings.fps);
-    Module._ofkitBenchSetSlowdown(speeds[settings.speed]);
-    Module._ofkitBenchSetPaused(settings.paused ? 1 : 0);
+    shipdrift.call('ofkitBenchSetFrameRate', settings.fps);
+    shipdrift.call('ofkitBenchSetSlowdown', speeds[settings.speed]);
+    shipdrift.call('ofkitBenchSetPaused', settings.paused ? 1 : 0);
   }
 
   // Only a real change: every change of the panel's text lays the page out again.
@@ -141,17 +138,13 @@
     showSettings();
   }
 
-  function whenRunning(action) {
-    return function () { if (running && !ended) action(); };
-  }
-
   element('pause').addEventListener('click', function () { change('paused', !settings.paused); });
-  element('step').addEventListener('click', whenRunning(function () {
+  element('step').addEventListener('click', function () {
     if (!settings.paused) change('paused', true);
-    Module._ofkitBenchStep();
-  }));
+    shipdrift.call('ofkitBenchStep');
+  });
   element('slow').addEventListener('click', function () { change('speed', settings.speed === 1 ? 0.25 : 1); });
-  element('reset').addEventListener('click', whenRunning(function () { Module._shipdriftReset(); }));
+  element('reset').addEventListener('click', function () { shipdrift.call('ofkitBenchReset'); });
   element('plot-shown').addEventListener('click', function () { change('plot', !settings.plot); });
   Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
     button.addEventListener('click', function () { change('fps', Number(button.dataset.fps)); });
@@ -250,12 +243,12 @@
   }
 
   function sample() {
-    var t = Module._shipdriftTime();
-    if (Number.isNaN(t)) return;
+    var t = shipdrift.call('shipdriftTime');
+    if (t === undefined || Number.isNaN(t)) return;
     var latest = samples.length ? samples[samples.length - 1].t : -Infinity;
     if (t < latest) samples = [];  // a reset: the app's clock starts again
     if (t !== latest) {
-      samples.push({ t: t, position: Module._shipdriftPositionGap(), velocity: Module._shipdriftVelocityGap() });
+      samples.push({ t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap') });
       var oldest = 0;
       while (oldest + 1 < samples.length && samples[oldest + 1].t <= t - plotSeconds) ++oldest;
       if (oldest > 0) samples.splice(0, oldest);
@@ -321,15 +314,8 @@
 
   // Before the app's setup, so that a fixed rate or a pause in the address holds from its very
   // first reading.
-  var runtimeInitialized = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (runtimeInitialized) runtimeInitialized();
-    running = true;
-    toKit();
-  };
-  var firstFrame = Module.onFirstFrame;
-  Module.onFirstFrame = function () {
-    if (firstFrame) firstFrame();
+  shipdrift.on('ready', toKit);
+  shipdrift.on('first-frame', function () {
     context = plotCanvas.getContext('2d');
     if (!context) {
       problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');
@@ -337,16 +323,14 @@
     }
     plotStarted = true;
     placePlot();
-  };
-  var frameText = Module.onFrameText;
-  Module.onFrameText = function (text) {
-    if (frameText) frameText(text);
-    if (running && !ended && context) sample();
-  };
-  var onExit = Module.onExit;
-  Module.onExit = function (status) {
-    ended = true;
-    ['pause', 'step', 'slow', 'reset'].forEach(function (id) { element(id).disabled = true; });
-    if (onExit) onExit(status);
-  };
+  });
+  shipdrift.on('frame-text', function () {
+    if (context) sample();
+  });
+  shipdrift.on('exit', function () {
+    ['pause', 'step', 'slow', 'reset'].forEach(function (id) {
+      element(id).disabled = true;
+      element(id).title = 'The demo has ended (Escape): start it again to use the bench.';
+    });
+  });
 }());

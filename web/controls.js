@@ -11,24 +11,29 @@
 // By keyboard, a focused button is held while Space or Enter is held down on it, and lets go
 // when the key comes up or the button loses the focus.
 //
+// A click that no press of the button's own came before (a screen reader's, voice control's) is
+// a tap: the kit holds the key for one update of the demo, a short turn or thrust.
+//
+// Once the demo has ended the buttons are disabled, and say why.
+//
 // Also: an Escape pressed while the demo is still loading is handed to it as soon as it runs,
 // so that it ends the demo as it would a moment later.
 (function () {
   'use strict';
-  var escapeCode = 27;
   var controls = [
-    { id: 'turn-left', key: 356 },
-    { id: 'thrust', key: 357 },
-    { id: 'turn-right', key: 358 },
+    { id: 'turn-left', key: 'OF_KEY_LEFT' },
+    { id: 'thrust', key: 'OF_KEY_UP' },
+    { id: 'turn-right', key: 'OF_KEY_RIGHT' },
   ];
-  var running = false;
   // The pointer id under which a key on a focused button holds it.
   var keyboardPointer = { pointerId: -1, pointerType: 'keyboard', preventDefault: function () {} };
   var holdingKeys = [' ', 'Enter'];
   var escapeWhileLoading = false;
+  // A click this soon after a button let go of a press is that press's own.
+  var clickAfterRelease = 1000;
 
-  function sendKey(key, pressed) {
-    if (running) Module._ofkitWebKey(key, pressed ? 1 : 0);
+  function sendKey(name, pressed) {
+    shipdrift.call('ofkitWebKey', shipdrift.key(name), pressed ? 1 : 0);
   }
 
   function anyHeld() {
@@ -74,6 +79,7 @@
 
   function release(control, event) {
     if (!control.pointers.delete(event.pointerId)) return;
+    control.releasedAt = performance.now();
     if (control.pointers.size === 0) {
       control.button.classList.remove('held');
       sendKey(control.key, false);
@@ -106,6 +112,11 @@
       if (holdingKeys.indexOf(event.key) >= 0) release(control, keyboardPointer);
     });
     control.button.addEventListener('blur', function () { release(control, keyboardPointer); });
+    control.releasedAt = -Infinity;
+    control.button.addEventListener('click', function () {
+      if (control.pointers.size > 0 || performance.now() - control.releasedAt < clickAfterRelease) return;
+      shipdrift.call('ofkitWebTap', shipdrift.key(control.key));
+    });
   });
 
   ['touchmove', 'selectstart', 'contextmenu'].forEach(function (type) {
@@ -123,11 +134,16 @@
   }
   window.addEventListener('keydown', escapeBeforeRunning);
 
-  var runtimeInitialized = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (runtimeInitialized) runtimeInitialized();
-    running = true;
+  shipdrift.on('ready', function () {
     window.removeEventListener('keydown', escapeBeforeRunning);
-    if (escapeWhileLoading) sendKey(escapeCode, true);
-  };
+    if (escapeWhileLoading) sendKey('Escape', true);
+  });
+
+  shipdrift.on('exit', function () {
+    forgetPointers();
+    controls.forEach(function (control) {
+      control.button.disabled = true;
+      control.button.title = 'The demo has ended (Escape): start it again to steer.';
+    });
+  });
 }());

@@ -1,5 +1,5 @@
 // The page's side of the demo's program: where its lines go, and what the page says when it
-// cannot start or has ended.
+// cannot start or has ended. (Built after hub.js, into the same file.)
 var help = document.getElementById('help');
 function say(text) {
   help.textContent = text + ' ';
@@ -8,20 +8,18 @@ function say(text) {
   again.textContent = 'Start again';
   help.appendChild(again);
 }
-var Module = {
-  canvas: document.getElementById('canvas'),
-  print: function (text) { console.log(text); },
-  printErr: function (text) { console.error(text); say(text); },
-  onAbort: function () { say('shipdrift could not start in this browser.'); },
-  onFirstFrame: function () {
-    console.log('shipdrift: first frame ' + Math.round(performance.now()) + ' ms after navigation');
-  },
-  // A page cannot end its process: Escape stops the loop and the last frame stays in view.
-  onExit: function () {
-    say('The demo has ended (Escape).');
-    console.log('shipdrift: the demo has ended');
-  },
-};
+Module.canvas = document.getElementById('canvas');
+Module.print = function (text) { console.log(text); };
+Module.printErr = function (text) { console.error(text); say(text); };
+Module.onAbort = function () { say('shipdrift could not start in this browser.'); };
+shipdrift.on('first-frame', function () {
+  console.log('shipdrift: first frame ' + Math.round(performance.now()) + ' ms after navigation');
+});
+// A page cannot end its process: Escape stops the loop and the last frame stays in view.
+shipdrift.on('exit', function () {
+  say('The demo has ended (Escape).');
+  console.log('shipdrift: the demo has ended');
+});
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
 // module. A browser that cannot compile a download as it comes compiles the whole file instead.

@@ -8,7 +8,7 @@
   'use strict';
   var list = document.getElementById('readouts-list');
 
-  Module.onFrameText = function (text) {
+  shipdrift.on('frame-text', function (text) {
     var lines = text.split('\n');
     lines.pop();  // each line ends with a newline
     while (list.children.length > lines.length) list.removeChild(list.lastChild);
@@ -24,5 +24,5 @@
         item.style.color = colour;
       }
     });
-  };
+  });
 }());

@@ -30,3 +30,22 @@ ofBaseApp* ofGetAppPtr();
 // that never decreases; the kit measures elapsed time from the reading taken at reset.
 using ofMillisecondClock = std::uint64_t (*)();
 void ofSetMillisecondClock(ofMillisecondClock clock);
+
+// A millisecond source that moves only when its user moves it: set or advance
+// ofManualClock::milliseconds while an ofManualClockScope has it installed.
+struct ofManualClock {
+    static inline std::uint64_t milliseconds = 0;
+    static std::uint64_t read() { return milliseconds; }
+};
+
+// Installs the manual clock, reading `start`, for its lifetime; the system clock is back after.
+class ofManualClockScope {
+public:
+    explicit ofManualClockScope(std::uint64_t start = 0) {
+        ofManualClock::milliseconds = start;
+        ofSetMillisecondClock(ofManualClock::read);
+    }
+    ~ofManualClockScope() { ofSetMillisecondClock(nullptr); }
+    ofManualClockScope(const ofManualClockScope&) = delete;
+    ofManualClockScope& operator=(const ofManualClockScope&) = delete;
+};

@@ -3,8 +3,6 @@
 
 #include "ofFrameBench.h"
 
-#include "ofKit.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -38,11 +36,6 @@ void FrameBench::step() {
     setPaused(true);
 }
 
-void FrameBench::restartWith(ofBaseApp* app) {
-    delete restart;  // never started: a second reset before the next frame replaces the first
-    restart = app;
-}
-
 // Stops the reading where the app last read it: the time until the next update is not counted.
 void FrameBench::hold() { following = false; }
 
@@ -59,14 +52,9 @@ std::uint64_t FrameBench::milliseconds(double now) {
     return reading;
 }
 
-ofBaseApp* FrameBench::takeRestart() {
-    ofBaseApp* app = restart;
-    restart = nullptr;
-    if (app != nullptr) {
-        patternAnchored = false;
-        nextDue = -1.0;
-    }
-    return app;
+void FrameBench::appRestarted() {
+    patternAnchored = false;
+    nextDue = -1.0;
 }
 
 int FrameBench::updatesDue(double now) {
@@ -126,7 +114,7 @@ void FrameBench::beforeUpdate() {
 }
 
 double FrameBench::idleAfter(double now) const {
-    if (restart != nullptr || follows()) return 0.0;
+    if (follows()) return 0.0;
     if (paused) return stepWanted ? 0.0 : -1.0;
     if (rate == displayRate) return 0.0;
     if (nextDue < 0.0) return 0.0;

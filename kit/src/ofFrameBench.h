@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-class ofBaseApp;
-
 namespace ofkit {
 
 // The loop's lab bench: pause, single steps, slow motion and a fixed frame rate, all made with the
@@ -23,25 +21,29 @@ namespace ofkit {
 // the app last read it, and Play goes on with one frame's time.
 //
 // Times are milliseconds of the clock's source; settings take effect at the next pass, and a
-// pause at once.
+// pause at once. It keeps time only: a fresh app on Reset is the core's (frame::restartWith).
+// There is one bench, the core's: a copy would keep time apart from the clock that reads it.
 class FrameBench {
 public:
     static constexpr int displayRate = 0;
+
+    FrameBench() = default;
+    FrameBench(const FrameBench&) = delete;
+    FrameBench& operator=(const FrameBench&) = delete;
+    FrameBench(FrameBench&&) = default;
+    FrameBench& operator=(FrameBench&&) = default;
 
     void setFrameRate(int framesPerSecond);  // displayRate, or frames per second
     void setSlowdown(int factor);            // 1, or 4 for slow motion
     void setPaused(bool paused);
     // Pauses, and the next frame takes one update.
     void step();
-    // The app that replaces the current one at the next frame, as at start; the kit owns it.
-    void restartWith(ofBaseApp* app);
 
     // The reading for the app's clock at `now`.
     std::uint64_t milliseconds(double now);
 
-    // At the start of a frame at `now`: the app waiting to replace the current one, if any. The
-    // frame then shows the fresh app's state, with no update.
-    ofBaseApp* takeRestart();
+    // A fresh app has started: its fixed-rate steps start afresh, as at start.
+    void appRestarted();
     // How many updates the frame at `now` takes; before each, beforeUpdate().
     int updatesDue(double now);
     void beforeUpdate();
@@ -53,7 +55,7 @@ public:
 
     // After the frame at `now`: how long until the next one takes an update, in milliseconds, or
     // a negative number while paused with no step wanted. 0 when the next frame does (playing at
-    // the display's rate, or a fresh app waiting).
+    // the display's rate).
     double idleAfter(double now) const;
 
 private:
@@ -69,7 +71,6 @@ private:
     int slowdown = 1;
     bool paused = false;
     bool stepWanted = false;
-    ofBaseApp* restart = nullptr;
 
     // The reading: while following, anchorReading plus the time since anchorTime; else held.
     bool following = true;

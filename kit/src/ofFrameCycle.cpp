@@ -10,12 +10,18 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // How long a pass that showed no frame (the window is minimised or covered) waits for the next
 // event; docs/kit.md says why.
 constexpr int hiddenWindowWaitMilliseconds = 4;
+
+// How often at most the platform is handed the text of the frames while they come: twelve times
+// a second or so, often enough to read as live and far less work than once per frame.
+constexpr std::uint64_t frameTextInterval = 80;
 
 struct Runner {
     ofBaseApp* app = nullptr;
@@ -31,8 +37,14 @@ struct Runner {
     ofkit::FramePace pace;
     bool benchOffered = false;  // the platform offers the bench to its user
     ofkit::FrameBench bench;
+    std::unique_ptr<ofBaseApp> freshApp;  // Reset's, waiting for the next pass
     std::uint64_t passStarted = 0;  // the clock's source as the pass began, while held or benched
     bool restsUntilWoken = false;   // as the last pass told the platform
+    // The frames' text: when it was last handed to the platform, and whether a frame shown since
+    // waits to be handed over.
+    bool frameTextHanded = false;
+    std::uint64_t frameTextHandedAt = 0;
+    bool frameTextWaiting = false;
     int heldMouseButton = 0;
     int width = 0;
     int height = 0;
@@ -40,9 +52,28 @@ struct Runner {
     // Keys whose press the app has seen and whose release it has not: character codes 0-255
     // and special keys 256 and up.
     std::array<bool, 512> held{};
+    // Tapped keys (frame::keyTapped) waiting for their release: for each, 1 + the count of
+    // updates at its press, or 0.
+    std::array<std::uint64_t, 512> tappedAt{};
+    int tapsWaiting = 0;
+    std::uint64_t updates = 0;  // the updates run so far
 };
 
 Runner runner;
+
+void updateApp() {
+    ++runner.updates;
+    runner.app->update();
+    runner.displayRequested = true;
+}
+
+// The taps whose key has been held for an update let go.
+void releaseTappedKeys() {
+    for (std::size_t key = 0; runner.tapsWaiting > 0 && key < runner.tappedAt.size(); ++key) {
+        if (runner.tappedAt[key] == 0 || runner.tappedAt[key] == runner.updates + 1) continue;
+        ofkit::frame::keyReleased(static_cast<int>(key));
+    }
+}
 
 void releaseApp() {
     if (runner.app == nullptr) return;
@@ -111,11 +142,28 @@ void drawFrame(bool withApp) {
     ofkit::drawing::endFrame();
 }
 
+void handFrameText(std::uint64_t now) {
+    runner.frameTextHanded = true;
+    runner.frameTextHandedAt = now;
+    runner.frameTextWaiting = false;
+    ofkit::platform::showFrameText(ofkit::drawing::frameText());
+}
+
+// The waiting text is handed over when the loop will not show another frame before it is due.
+void handWaitingFrameText() {
+    if (runner.frameTextWaiting) handFrameText(ofkit::clock::sourceMilliseconds());
+}
+
 void showAppFrame() {
     drawFrame(true);
     ofkit::platform::showFrame();
     runner.windowShown = true;
     runner.firstFrameDrawn = true;
+    const std::uint64_t now = ofkit::clock::sourceMilliseconds();
+    if (!runner.frameTextHanded || now - runner.frameTextHandedAt >= frameTextInterval)
+        handFrameText(now);
+    else
+        runner.frameTextWaiting = true;
 }
 
 // The first frame the window shows, right after the app's setup has chosen its background:
@@ -137,6 +185,8 @@ void startApp(ofBaseApp* app, bool ownsApp) {
     runner.quitRequested = false;
     runner.firstFrameDrawn = false;
     runner.held.fill(false);
+    runner.tappedAt.fill(0);
+    runner.tapsWaiting = 0;
     app->mouseX = 0;
     app->mouseY = 0;
     if (!runner.exitHandlerRegistered) {
@@ -177,8 +227,7 @@ void restartApp(ofBaseApp* app) {
 void benchedUpdates() {
     for (int due = runner.bench.updatesDue(static_cast<double>(runner.passStarted)); due > 0; --due) {
         runner.bench.beforeUpdate();
-        runner.app->update();
-        runner.displayRequested = true;
+        updateApp();
     }
 }
 
@@ -186,11 +235,10 @@ void benchedUpdates() {
 // steady pace, a look at the pace (and the next pass shows the first state again). A fresh app
 // that the bench holds takes the step's place, and its first state is shown next.
 void step() {
-    if (runner.benchOffered) {
-        if (ofBaseApp* fresh = runner.bench.takeRestart()) {
-            restartApp(fresh);
-            return;
-        }
+    if (runner.freshApp) {
+        runner.bench.appRestarted();
+        restartApp(runner.freshApp.release());
+        return;
     }
     if (runner.clockHeld) {
         runner.displayRequested = true;
@@ -199,27 +247,31 @@ void step() {
         if (!runner.pace.steadyAt(static_cast<double>(runner.passStarted))) return;
         runner.clockHeld = false;
         ofkit::clock::resume();
+        ofkit::platform::clockStarted();
         return;
     }
     if (runner.benchOffered) {
         benchedUpdates();
         return;
     }
-    runner.displayRequested = true;
-    runner.app->update();
+    updateApp();
 }
 
 // One pass of the loop, the same on every platform: the pending events, then the display step
 // if one is due and the window can be seen, then the app's step (with the bench, the step comes
-// before the display). A window that cannot be seen
-// shows nothing, so no buffer swap paces the loop: a pass that showed no frame waits for the
-// next event, for a short while at most, when `waitWhenNothingShown`. Hiding the window
-// releases the keys held, as losing the focus does. Returns false once a quit was requested.
+// before the display). A window that cannot be seen shows nothing, so no buffer swap paces the
+// loop: a pass that showed no frame waits for the next event, for a short while at most, when
+// `waitWhenNothingShown`. Hiding the window releases the keys held, as losing the focus does.
+// Returns false once a quit was requested.
 bool runPass(bool waitWhenNothingShown) {
     // The pace is that of the passes' starts, whatever their events and drawing cost.
     if (runner.clockHeld || runner.benchOffered) runner.passStarted = ofkit::clock::sourceMilliseconds();
     ofkit::platform::pollEvents();
-    if (runner.quitRequested) return false;
+    releaseTappedKeys();
+    if (runner.quitRequested) {
+        handWaitingFrameText();
+        return false;
+    }
     const bool visible = ofkit::platform::windowVisible();
     if (runner.windowVisible && !visible) releaseHeldKeys();
     runner.windowVisible = visible;
@@ -263,12 +315,28 @@ void keyPressed(int key) {
 void keyReleased(int key) {
     if (!appRuns() || !trackedKey(key) || !runner.held[static_cast<std::size_t>(key)]) return;
     runner.held[static_cast<std::size_t>(key)] = false;
+    if (runner.tappedAt[static_cast<std::size_t>(key)] != 0) {
+        runner.tappedAt[static_cast<std::size_t>(key)] = 0;
+        --runner.tapsWaiting;
+    }
     runner.app->keyReleased(key);
+}
+
+void keyTapped(int key) {
+    keyPressed(key);
+    if (!appRuns() || !trackedKey(key) || runner.tappedAt[static_cast<std::size_t>(key)] != 0) return;
+    runner.tappedAt[static_cast<std::size_t>(key)] = runner.updates + 1;
+    ++runner.tapsWaiting;
 }
 
 void focusLost() { releaseHeldKeys(); }
 
-void suspended() { ofkit::clock::pause(); }
+void suspended() {
+    handWaitingFrameText();
+    ofkit::clock::pause();
+}
+
+void passesHeld() { handWaitingFrameText(); }
 
 void resumed() {
     // Before the app's clock has started, the pace is measured afresh; the bench's next interval
@@ -287,16 +355,25 @@ bool clockHeldForPace() { return runner.clockHeld; }
 // Settings handed on before the bench is offered (a page's, from its address) are kept.
 void offerBench(bool offer) {
     runner.benchOffered = offer;
-    if (!offer) runner.bench = ofkit::FrameBench{};
+    if (!offer) {
+        runner.bench = ofkit::FrameBench{};
+        runner.freshApp.reset();
+    }
     ofkit::clock::readThrough(offer ? &runner.bench : nullptr);
 }
 
 ofkit::FrameBench& bench() { return runner.bench; }
 
+void restartWith(std::unique_ptr<ofBaseApp> app) { runner.freshApp = std::move(app); }
+
+// A rest past the time the waiting text is due hands it over first.
 double restAfterPass() {
-    if (!runner.benchOffered || runner.displayRequested || runner.clockHeld) return 0.0;
-    const double idle = runner.bench.idleAfter(static_cast<double>(ofkit::clock::sourceMilliseconds()));
+    if (!runner.benchOffered || runner.displayRequested || runner.clockHeld || runner.freshApp) return 0.0;
+    const std::uint64_t now = ofkit::clock::sourceMilliseconds();
+    const double idle = runner.bench.idleAfter(static_cast<double>(now));
     runner.restsUntilWoken = idle < 0.0;
+    if (runner.restsUntilWoken || static_cast<double>(now - runner.frameTextHandedAt) + idle >= frameTextInterval)
+        handWaitingFrameText();
     return runner.restsUntilWoken ? restUntilWoken : idle;
 }
 

@@ -11,11 +11,17 @@
 // opened the window.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class ofBaseApp;
 
 namespace ofkit {
 class FrameBench;
+namespace drawing {
+struct FrameText;
 }
+}  // namespace ofkit
 
 namespace ofkit::platform {
 
@@ -46,6 +52,15 @@ void showFrame();
 // 1 ties buffer swaps to the display's refresh, 0 lets them run free. Does nothing where the
 // driver offers no swap control.
 void setSwapInterval(int interval);
+
+// The app's clock has started, after being held for a steady pace (frame::holdClockUntilSteadyPace).
+void clockStarted();
+
+// The text of the latest frame shown (its strings and their colours), a few times a second while
+// frames come and once more for the last frame before the loop rests, is suspended or ends: for
+// a platform that shows it as text besides the frame (a web page). It is valid until the next
+// frame.
+void showFrameText(const drawing::FrameText& text);
 
 // Calls `pass` again and again until it returns false, then reports frame::loopEnded(). A
 // desktop calls it in a plain loop; a web page hands it to the browser, once per animation frame.
@@ -80,6 +95,10 @@ void repaintRequested();
 // Key codes as ofKit.h lists them. Escape, once the app has seen it, is a request to quit.
 void keyPressed(int key);
 void keyReleased(int key);
+// A press whose release comes by itself, at the first pass after the app has taken an update
+// with the key held: a page's button activated with no press of its own (a screen reader's or
+// voice control's click) acts for one update.
+void keyTapped(int key);
 void mouseButton(int button, bool pressed, int x, int y);
 void mouseMoved(int x, int y, bool buttonHeld);
 
@@ -94,6 +113,10 @@ void focusLost();
 // The app's clock stands still in between.
 void suspended();
 void resumed();
+
+// The platform's passes stop for a while with nothing said to the app (a page's frames held by
+// its own script): the latest frame's text is handed over now, as before a rest.
+void passesHeld();
 
 // Whether the clock of an app that ofRunApp() runs is held, from its start, until the loop's
 // passes come at a steady pace (docs/kit.md): for a platform whose first frames come unevenly.
@@ -112,6 +135,12 @@ void offerBench(bool offer);
 
 // The bench, whose settings the platform hands on as its user changes them.
 FrameBench& bench();
+
+// Reset: at the next pass the current app ends (its exit() runs; it is deleted if the kit owns
+// it) and `app` takes its place as at start, owned by the kit: the clock reset, setup() and the
+// first update() in place of the pass's step, its first state shown by the next pass. A second
+// app handed over before that pass replaces the first, which never starts.
+void restartWith(std::unique_ptr<ofBaseApp> app);
 
 // After a pass, how long the loop may rest before the next one, in milliseconds: 0 when the next
 // frame wants a pass, more when nothing is due until then (the bench at a fixed rate below the

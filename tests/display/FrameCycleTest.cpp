@@ -1,4 +1,3 @@
-#include "ManualClock.h"
 #include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -102,7 +101,7 @@ protected:
     void SetUp() override {
         app.mouseX = 17;
         app.mouseY = -4;
-        ManualClock::milliseconds += 250;  // the kit must reset the clock itself, right before setup
+        ofManualClock::milliseconds += 250;  // the kit must reset the clock itself, right before setup
         ofStartApp(&app);
     }
     void TearDown() override { ofStopApp(); }
@@ -131,7 +130,7 @@ protected:
         return keys;
     }
 
-    ManualClockScope clock{123456};
+    ofManualClockScope clock{123456};
     RecordingApp app;
 };
 

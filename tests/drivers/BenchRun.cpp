@@ -9,7 +9,6 @@
 // runs FRAMES updates, the n-th reading floor(n * 1000 / FPS) ms; from update FROM on, the keys
 // KEYS are held (u up, l left, r right; none when empty), until the next FROM:KEYS.
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ManualClockScope clock;
+    ofManualClockScope clock;
     Simulation simulation;
     ofStartApp(&simulation);
     for (int frame = 1; frame <= frames; ++frame) {
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
             simulation.setKeyState(OF_KEY_LEFT, keys.find('l') != std::string::npos);
             simulation.setKeyState(OF_KEY_RIGHT, keys.find('r') != std::string::npos);
         }
-        ManualClock::milliseconds = static_cast<std::uint64_t>(frame) * 1000 / fps;
+        ofManualClock::milliseconds = static_cast<std::uint64_t>(frame) * 1000 / fps;
         ofRunLoopPasses(1);
     }
     print(*simulation.eulerShip);

@@ -3,7 +3,6 @@
 // written as a binary PPM. Built for Linux and for Windows, so that the two builds' frames can
 // be compared pixel for pixel (tests/windows/SameAsLinuxTest.sh).
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -55,7 +54,7 @@ void hold(std::initializer_list<int> keys, int frames) {
     for (int key : keys) app.keyPressed(key);
     for (int i = 0; i < frames; ++i) {
         ++framesRun;
-        ManualClock::milliseconds = 1000 + static_cast<std::uint64_t>(framesRun) * 1000 / 60;
+        ofManualClock::milliseconds = 1000 + static_cast<std::uint64_t>(framesRun) * 1000 / 60;
         ofRunLoopPasses(1);
     }
     for (int key : keys) app.keyReleased(key);
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
     }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ManualClockScope clock{1000};
+    ofManualClockScope clock{1000};
     ofStartApp(&app);
 
     // Thrust, a turn while thrusting, a turn back, and a coast: both ships well apart, every

@@ -4,7 +4,6 @@
 // both ships' state every 10,000 updates as float bit patterns; the Windows build under Wine
 // must print the same lines as the Linux build (tests/windows/SameAsLinuxTest.sh).
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -27,7 +26,7 @@ void print(const SpaceShip& ship) {
 int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ManualClockScope clock;
+    ofManualClockScope clock;
     Simulation simulation;
     ofStartApp(&simulation);
 
@@ -36,7 +35,7 @@ int main() {
         // Left held except for one update in 50, up held for 3 updates in 7.
         simulation.setKeyState(OF_KEY_LEFT, update % 50 != 0);
         simulation.setKeyState(OF_KEY_UP, update % 7 < 3);
-        ManualClock::milliseconds = static_cast<std::uint64_t>(update) * 1000 / 144;
+        ofManualClock::milliseconds = static_cast<std::uint64_t>(update) * 1000 / 144;
         ofRunLoopPasses(1);
         if (update % 10000 == 0) {
             std::printf("%d", update);

@@ -7,7 +7,6 @@
 //
 // Prints one summary line; exits 1 when a check fails.
 
-#include "ManualClock.h"
 #include "support/GlCheckedSimulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofSetMillisecondClock(ManualClock::read);
+    ofSetMillisecondClock(ofManualClock::read);
     ofStartApp(&simulation);
 
     Readouts readouts;
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     long peakGrowthKiB = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long frame = 0; frame < frames; ++frame) {
-        ManualClock::milliseconds += frame % 3 == 0 ? 17 : 16;
+        ofManualClock::milliseconds += frame % 3 == 0 ? 17 : 16;
         holdArrowsFor(frame);
         const float before = simulation.lastTime;
         ofRunLoopPasses(1);

@@ -10,7 +10,6 @@
 // key and from then on advances exactly 16 ms per update, instead of with the time of day: the
 // same input then gives the same motion, bit for bit, run after run.
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -33,7 +32,7 @@ public:
 
     void update() override {
         const float previous = lastTime;
-        if (keySeen) ManualClock::milliseconds += 16;
+        if (keySeen) ofManualClock::milliseconds += 16;
         Simulation::update();
         step = lastTime - previous;
         ++updates;
@@ -88,7 +87,7 @@ int main() {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
     if (EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'keys'; }))
-        ofSetMillisecondClock(ManualClock::read);
+        ofSetMillisecondClock(ofManualClock::read);
     ofRunApp(new ProbeSimulation);
     return 0;
 }

@@ -9,7 +9,6 @@
 //
 // Each frame is width x height RGBA bytes, rows from the bottom up, as glReadPixels gives them.
 
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -38,9 +37,9 @@ void playScript(Simulation& simulation) {
     bool up = false;
     bool left = false;
     for (int frame = 1; frame <= frames; ++frame) {
-        ManualClock::milliseconds = static_cast<std::uint64_t>(frame) * 1000 / 60;
-        const bool upNow = ManualClock::milliseconds >= 1000 && ManualClock::milliseconds < 2000;
-        const bool leftNow = ManualClock::milliseconds >= 2000 && turnUpdatesLeft > 0;
+        ofManualClock::milliseconds = static_cast<std::uint64_t>(frame) * 1000 / 60;
+        const bool upNow = ofManualClock::milliseconds >= 1000 && ofManualClock::milliseconds < 2000;
+        const bool leftNow = ofManualClock::milliseconds >= 2000 && turnUpdatesLeft > 0;
         if (leftNow) --turnUpdatesLeft;
         if (upNow != up) upNow ? simulation.keyPressed(OF_KEY_UP) : simulation.keyReleased(OF_KEY_UP);
         if (leftNow != left) leftNow ? simulation.keyPressed(OF_KEY_LEFT) : simulation.keyReleased(OF_KEY_LEFT);
@@ -186,7 +185,7 @@ int main(int argc, char** argv) {
 #endif
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofSetMillisecondClock(ManualClock::read);
+    ofSetMillisecondClock(ofManualClock::read);
     ofStartApp(&simulation);
     playScript(simulation);
 

@@ -10,7 +10,6 @@
 
 #include "FloatBits.h"
 #include "GlCheckedSimulation.h"
-#include "ManualClock.h"
 #include "Simulation.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -178,12 +177,12 @@ enum class Event { press, release, clockStep, update, draw, resize, kMaxValue = 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static ofAppGlutWindow window;
     ofSetupOpenGL(&window, defaultWidth, defaultHeight, OF_WINDOW);
-    ofSetMillisecondClock(ManualClock::read);
+    ofSetMillisecondClock(ofManualClock::read);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ManualClock::milliseconds = 0;
+    ofManualClock::milliseconds = 0;
     resizeWindow(defaultWidth, defaultHeight);
     drawn = std::make_unique<GlCheckedSimulation>();
     twin = std::make_unique<Simulation>();
@@ -200,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Event::press: applyKey(keyCode(input), true, held); break;
             case Event::release: applyKey(keyCode(input), false, held); break;
             case Event::clockStep:
-                ManualClock::milliseconds = std::min(ManualClock::milliseconds + clockStep(input), maxClockMillis);
+                ofManualClock::milliseconds = std::min(ofManualClock::milliseconds + clockStep(input), maxClockMillis);
                 break;
             case Event::update: updateBoth(held, false); break;
             case Event::draw: updateBoth(held, true); break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ManualClock.h"
 #include "Simulation.h"
+#include "ofKitControl.h"
 #include "support/FloatBits.h"
 
 #include <array>
@@ -32,10 +32,10 @@ public:
     }
 
     void updateAt(std::uint64_t reading) {
-        ManualClock::milliseconds = reading;
+        ofManualClock::milliseconds = reading;
         app.update();
     }
 
-    ManualClockScope clock{0};
+    ofManualClockScope clock{0};
     Simulation app;
 };

@@ -1,9 +1,8 @@
-#include "ManualClock.h"
 #include "StagedSimulation.h"
 #include "ofKitControl.h"
 
 StagedSimulation::StagedSimulation()
-    : clock(std::make_unique<ManualClockScope>(1000)), simulation(std::make_unique<Simulation>()) {
+    : clock(std::make_unique<ofManualClockScope>(1000)), simulation(std::make_unique<Simulation>()) {
     ofStartApp(simulation.get());
 }
 
@@ -11,7 +10,7 @@ StagedSimulation::~StagedSimulation() { ofStopApp(); }
 
 void StagedSimulation::run(int frames, int millisecondsPerFrame) {
     for (int frame = 0; frame < frames; ++frame) {
-        ManualClock::milliseconds += static_cast<std::uint64_t>(millisecondsPerFrame);
+        ofManualClock::milliseconds += static_cast<std::uint64_t>(millisecondsPerFrame);
         ofRunLoopPasses(1);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ManualClock.h"
 #include "Simulation.h"
+#include "ofKitControl.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,6 @@ public:
     void run(int frames, int millisecondsPerFrame);
 
 private:
-    std::unique_ptr<ManualClockScope> clock;
+    std::unique_ptr<ofManualClockScope> clock;
     std::unique_ptr<Simulation> simulation;
 };

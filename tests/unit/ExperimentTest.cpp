@@ -1,5 +1,5 @@
 #include "Experiment.h"
-#include "ManualClock.h"
+#include "ofKitControl.h"
 #include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,12 @@ public:
         simulation.setKeyState(OF_KEY_UP, keys.up);
         simulation.setKeyState(OF_KEY_LEFT, keys.left);
         simulation.setKeyState(OF_KEY_RIGHT, keys.right);
-        ManualClock::milliseconds = static_cast<std::uint64_t>(updates) * 1000 / fps;
+        ofManualClock::milliseconds = static_cast<std::uint64_t>(updates) * 1000 / fps;
         simulation.update();
         if (experiment) experiment->followUpdate();
     }
 
-    ManualClockScope clock{0};
+    ofManualClockScope clock{0};
     Simulation simulation;
     std::unique_ptr<Experiment> experiment;
     int fps;
@@ -86,11 +86,11 @@ TEST(ExperimentTest, TheProgramsShipsKeepTheirBitsWithOrWithoutAnExperimentOnThe
 // The spring reaches the program's ships: one step of 100 ms from (1, 1) at rest on k = 40,
 // b = 2 gives the acceleration -40 on each axis, so velocity -4 and the positions of each rule.
 TEST(ExperimentTest, TheChosenSpringActsOnTheProgramsShips) {
-    ManualClockScope clock{0};
+    ofManualClockScope clock{0};
     Simulation simulation;
     simulation.setup();
     Experiment experiment(simulation, {40.0f, 2.0f});
-    ManualClock::milliseconds = 100;
+    ofManualClock::milliseconds = 100;
     simulation.update();
     const float dt = 0.1f;
     const float velocity = -40.0f * dt;
@@ -117,8 +117,8 @@ TEST(ExperimentTest, TheExtraShipsTakeTheProgramsStepsThrustAndTurning) {
             const Keys keys = keysOf(run.updates);
             if (keys.left) heading += 0.04;
             if (keys.right) heading -= 0.04;
-            const double dt = (ManualClock::milliseconds - previous) / 1000.0;
-            previous = ManualClock::milliseconds;
+            const double dt = (ofManualClock::milliseconds - previous) / 1000.0;
+            previous = ofManualClock::milliseconds;
             const double fx = keys.up ? 10.0 * std::cos(heading) : 0.0, fy = keys.up ? 10.0 * std::sin(heading) : 0.0;
             exact.step(dt, fx, fy);
             fourStage.step(static_cast<float>(dt), ofPoint(float(fx), float(fy), 0.0f));

@@ -3,7 +3,7 @@
 // settings in the pass, and the line a display that cannot be used ends with. Every platform runs this same core; the
 // platforms' own tests check that their translations reach it.
 
-#include "ManualClock.h"
+#include "ofDrawing.h"
 #include "ofFrameBench.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
@@ -17,7 +17,9 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +35,8 @@ struct ScriptedPlatform {
     std::deque<Events> script;
     int passesLeft = 0;  // for repeatPasses
     std::function<void(int pass)> beforePass = [](int) {};  // numbered from 1
+    // Each frame text handed over: when, and its strings one a line.
+    std::vector<std::pair<std::uint64_t, std::string>> frameTexts;
 };
 
 ScriptedPlatform scripted;
@@ -84,6 +88,15 @@ void showFrame() { journal.push_back("show"); }
 
 void setSwapInterval(int /*interval*/) {}
 
+void clockStarted() { journal.push_back("clock started"); }
+
+void showFrameText(const ofkit::drawing::FrameText& text) {
+    std::string lines;
+    for (const ofkit::drawing::FrameString& string : text.strings)
+        lines.append(text.characters, string.first, string.length).append(1, '\n');
+    scripted.frameTexts.push_back({ofManualClock::milliseconds, lines});
+}
+
 void repeatPasses(bool (*pass)()) {
     for (int number = 1; scripted.passesLeft-- > 0; ++number) {
         scripted.beforePass(number);
@@ -130,7 +143,7 @@ protected:
         return *app;
     }
 
-    ManualClockScope clock{5000};
+    ofManualClockScope clock{5000};
 };
 
 // One row per pass: whether the window can be seen, and what that pass does. A pass that shows
@@ -172,15 +185,32 @@ std::function<void()> press(int key) {
 std::function<void()> release(int key) {
     return [key] { ofkit::frame::keyReleased(key); };
 }
+std::function<void()> tap(int key) {
+    return [key] { ofkit::frame::keyTapped(key); };
+}
 void loseFocus() { ofkit::frame::focusLost(); }
 void hide() { scripted.visible = false; }
 void show() { scripted.visible = true; }
 
-std::vector<std::string> keyEvents() {
+std::vector<std::string> keyEvents(bool withUpdates = false) {
     std::vector<std::string> keys;
     for (const std::string& entry : journal)
-        if (entry.rfind("press", 0) == 0 || entry.rfind("release", 0) == 0) keys.push_back(entry);
+        if (entry.rfind("press", 0) == 0 || entry.rfind("release", 0) == 0 || (withUpdates && entry == "update"))
+            keys.push_back(entry);
     return keys;
+}
+
+// Runs a fresh app through `passes`, one entry a pass, and answers the key events it got (and its
+// updates, when `withUpdates`).
+std::vector<std::string> runScript(const std::vector<Events>& passes, bool withUpdates = false) {
+    scripted = ScriptedPlatform{};
+    scripted.script.assign(passes.begin(), passes.end());
+    RecordingApp app;
+    ofStartApp(&app);
+    journal.clear();
+    ofRunLoopPasses(static_cast<int>(passes.size()));
+    ofStopApp();
+    return keyEvents(withUpdates);
 }
 
 // What a platform reports, pass by pass, and the key events the app gets from it. The app may
@@ -220,14 +250,33 @@ TEST_F(KitLoopTest, TheAppGetsEveryPressAndAReleaseOnlyForAKeyItWasToldIsDown) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        scripted = ScriptedPlatform{};
-        scripted.script.assign(row.passes.begin(), row.passes.end());
-        RecordingApp app;
-        ofStartApp(&app);
-        journal.clear();
-        ofRunLoopPasses(static_cast<int>(row.passes.size()));
-        EXPECT_EQ(keyEvents(), row.keys);
-        ofStopApp();
+        EXPECT_EQ(runScript(row.passes), row.keys);
+    }
+}
+
+// A tap (a page's button clicked by a screen reader) is a press whose release the kit makes at the
+// first pass after the app has updated with the key held: one update's worth, however the passes
+// go. Each row: what the platform reports, pass by pass, and the key events and updates.
+TEST_F(KitLoopTest, ATappedKeyIsReleasedByItselfAfterOneUpdate) {
+    const struct {
+        const char* name;
+        std::vector<Events> passes;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"a tap", {{tap(OF_KEY_LEFT)}, {}, {}}, {"press 356", "update", "release 356", "update", "update"}},
+        {"two keys tapped a pass apart",
+         {{tap(OF_KEY_LEFT)}, {tap(OF_KEY_UP)}, {}},
+         {"press 356", "update", "press 357", "release 356", "update", "release 357", "update"}},
+        {"a tap released by hand first: one release",
+         {{tap('a'), release('a')}, {}},
+         {"press 97", "release 97", "update", "update"}},
+        {"a tap, then the focus lost",
+         {{tap(OF_KEY_UP), loseFocus}, {}},
+         {"press 357", "release 357", "update", "update"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(runScript(row.passes, true), row.events);
     }
 }
 
@@ -247,7 +296,7 @@ protected:
     // Runs ofRunApp's loop for `passes` passes, the clock moved on by `interval(pass)` before
     // each (numbered from 1). Returns the app, which the kit owns.
     static RecordingApp& runPaced(const std::function<std::uint64_t(int pass)>& interval, int passes) {
-        scripted.beforePass = [interval](int pass) { ManualClock::milliseconds += interval(pass); };
+        scripted.beforePass = [interval](int pass) { ofManualClock::milliseconds += interval(pass); };
         return runApp(passes);
     }
 
@@ -296,6 +345,10 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
         // Every pass showed a frame, the first state again until that update: the one shown at
         // the start, and one a pass.
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 101);
+        // The platform is told once, in the pass that starts the clock.
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "clock started"), 1);
+        const auto started = std::find(journal.begin(), journal.end(), "clock started");
+        EXPECT_EQ(std::count(journal.begin(), started, "poll"), pass - 1);
         ofStopApp();
     }
 }
@@ -303,10 +356,10 @@ TEST_F(KitPaceTest, TheClockStartsOnceFiveIntervalsAgreeOrTwoSecondsAfterTheFirs
 // A hidden tab stops the passes; the pace is measured afresh when they run again.
 TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
     scripted.beforePass = [](int pass) {
-        ManualClock::milliseconds += 16;
+        ofManualClock::milliseconds += 16;
         if (pass != 4) return;
         ofkit::frame::suspended();
-        ManualClock::milliseconds += 5000;
+        ofManualClock::milliseconds += 5000;
         ofkit::frame::resumed();
     };
     const RecordingApp& app = runApp(20);
@@ -318,7 +371,7 @@ TEST_F(KitPaceTest, PassesSuspendedBeforeThePaceIsSteadyMeasureItAfresh) {
 // A bounded run's clock is its caller's: it is never held.
 TEST_F(KitPaceTest, ABoundedRunIsNeverHeld) {
     RecordingApp& app = startApp();
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{0, 16}));
 }
@@ -378,7 +431,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
          {[] { bench().setFrameRate(60); }, none,
           [] {
               ofkit::frame::suspended();
-              ManualClock::milliseconds += 5000;
+              ofManualClock::milliseconds += 5000;
               ofkit::frame::resumed();
           },
           none},
@@ -393,7 +446,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
         ofStartApp(&app);
         std::vector<std::string> passes;
         for (const BenchAction& action : row.beforePasses) {
-            ManualClock::milliseconds += 16;
+            ofManualClock::milliseconds += 16;
             action();
             journal.clear();
             ofRunLoopPasses(1);
@@ -417,7 +470,7 @@ TEST_F(KitBenchTest, EachPassTakesTheUpdatesTheBenchSaysOnTheClockItKeeps) {
 TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansTheTimeSinceTheWake) {
     RecordingApp& app = startApp();
     const auto restAfterPassIn = [](std::uint64_t milliseconds, const BenchAction& action) {
-        ManualClock::milliseconds += milliseconds;
+        ofManualClock::milliseconds += milliseconds;
         action();
         ofRunLoopPasses(1);
         return ofkit::frame::restAfterPass();
@@ -436,14 +489,14 @@ TEST_F(KitBenchTest, EachPassSaysHowLongTheLoopMayRestAndTheStepAfterARestSpansT
     EXPECT_EQ(restAfterPassIn(16, none), ofkit::frame::restUntilWoken);
 
     std::uint64_t before = app.updateTimes.back();
-    ManualClock::milliseconds += 3600 * 1000;
+    ofManualClock::milliseconds += 3600 * 1000;
     play();
     EXPECT_EQ(restAfterPassIn(16, none), 0.0);
     EXPECT_EQ(app.updateTimes.back() - before, 16u);
 
     EXPECT_EQ(restAfterPassIn(16, pause), ofkit::frame::restUntilWoken);
     before = app.updateTimes.back();
-    ManualClock::milliseconds += 3600 * 1000;
+    ofManualClock::milliseconds += 3600 * 1000;
     play();
     EXPECT_EQ(restAfterPassIn(1000, none), 0.0);
     EXPECT_EQ(app.updateTimes.back() - before, 1000u);
@@ -461,12 +514,32 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     ofkit::frame::offerBench(true);
     RecordingApp& app = startApp();
     for (int pass = 0; pass < 4; ++pass) {
-        ManualClock::milliseconds += 16;
+        ofManualClock::milliseconds += 16;
         ofRunLoopPasses(1);
     }
     const std::uint64_t start = app.updateTimes.front();
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
 }
+
+// While paused, a tapped key stays down until an update has had it: the single step after it.
+TEST_F(KitBenchTest, ATapWhilePausedActsInTheNextStep) {
+    startApp();
+    bench().setPaused(true);
+    scripted.script = {{tap(OF_KEY_RIGHT)}, {}, {[] { bench().step(); }}, {}};
+    journal.clear();
+    ofRunLoopPasses(4);
+    EXPECT_EQ(keyEvents(true), (std::vector<std::string>{"press 358", "update", "release 358"}));
+}
+
+// An app whose end the test can see: the kit deletes the apps it owns.
+class CountedApp : public RecordingApp {
+public:
+    explicit CountedApp(int& deleted) : deleted(deleted) {}
+    ~CountedApp() override { ++deleted; }
+
+private:
+    int& deleted;
+};
 
 // Reset: the fresh app takes the place of the pass's step, as at start, and that pass shows its
 // first state; the current app's exit() has run.
@@ -474,16 +547,30 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
     RecordingApp first;
     ofStartApp(&first);
     auto* fresh = new RecordingApp;
-    bench().restartWith(fresh);
+    ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(fresh));
     journal.clear();
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
-    ManualClock::milliseconds += 16;
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"poll", "exit", "setup", "update", "draw", "show", "poll", "update",
                                                  "draw", "show"}));
     EXPECT_EQ(first.updateTimes.size(), 1u);
     EXPECT_EQ(fresh->updateTimes, (std::vector<std::uint64_t>{0, 16}));
+}
+
+// A fresh app that never starts is deleted all the same: replaced by a second Reset before the
+// next pass, or dropped with the bench.
+TEST_F(KitBenchTest, AFreshAppThatNeverStartsIsDeleted) {
+    startApp();
+    int deleted = 0;
+    ofkit::frame::restartWith(std::make_unique<CountedApp>(deleted));
+    ofkit::frame::restartWith(std::make_unique<CountedApp>(deleted));
+    EXPECT_EQ(deleted, 1);
+    ofkit::frame::offerBench(false);
+    EXPECT_EQ(deleted, 2);
+    ofRunLoopPasses(1);
+    EXPECT_EQ(&startedApp, ofGetAppPtr());
 }
 
 // Reset at a fixed rate, wherever the old app had got to in the rate's pattern of whole
@@ -492,7 +579,7 @@ TEST_F(KitBenchTest, AFreshAppReplacesTheCurrentOneInThePassAfterItIsHandedOver)
 TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
     const auto updateTimes = [](const RecordingApp& app, int passes) {
         for (int pass = 0; pass < passes; ++pass) {
-            ManualClock::milliseconds += 16;
+            ofManualClock::milliseconds += 16;
             ofRunLoopPasses(1);
         }
         return app.updateTimes;
@@ -501,8 +588,8 @@ TEST_F(KitBenchTest, AResetAtAFixedRateStepsAsAFreshStartDoes) {
     const std::vector<std::uint64_t> fresh = updateTimes(startApp(), 8);
     ASSERT_GE(fresh.size(), 6u);
     auto* reset = new RecordingApp;
-    bench().restartWith(reset);
-    ManualClock::milliseconds += 16;
+    ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(reset));
+    ofManualClock::milliseconds += 16;
     ofRunLoopPasses(1);
     EXPECT_EQ(updateTimes(*reset, 8), fresh);
 }
@@ -513,14 +600,64 @@ TEST_F(KitBenchTest, AFreshAppWhileTheClockIsHeldForThePaceIsHeldToo) {
     ofkit::frame::holdClockUntilSteadyPace(true);
     auto* fresh = new RecordingApp;
     scripted.beforePass = [fresh](int pass) {
-        ManualClock::milliseconds += 16;
-        if (pass == 2) bench().restartWith(fresh);
+        ofManualClock::milliseconds += 16;
+        if (pass == 2) ofkit::frame::restartWith(std::unique_ptr<ofBaseApp>(fresh));
     };
     runApp(20);
     ofkit::frame::holdClockUntilSteadyPace(false);
     ASSERT_GE(fresh->updateTimes.size(), 3u);
     EXPECT_EQ(std::vector<std::uint64_t>(fresh->updateTimes.begin(), fresh->updateTimes.begin() + 3),
               (std::vector<std::uint64_t>{0, 16, 32}));
+}
+
+// The frames' text reaches the platform a few times a second, not once a frame: the first
+// frame's at once, then the first frame shown 80 ms or more after the last handed over. The last
+// frame before the loop rests past that time, or its passes are held, is never left out: it is
+// handed over as the pass says how long to rest, or as they are held. Each row: the settings, then when the text was
+// handed over (ms after the app's start) over 16 passes 16 ms apart.
+TEST_F(KitBenchTest, TheFramesTextIsHandedOverAFewTimesASecondAndOnceMoreBeforeARest) {
+    const BenchAction none = [] {};
+    const struct {
+        const char* name;
+        BenchAction settings;
+        std::vector<std::uint64_t> handedAt;
+    } cases[] = {
+        {"playing at the display's rate: every fifth pass or so", none, {16, 96, 176, 256}},
+        {"paused before the third pass: its frame, the last, handed over as the loop rests",
+         [] {
+             if (ofManualClock::milliseconds == 5048) bench().setPaused(true);
+         },
+         {16, 48}},
+        {"passes held before the fourth (a page's own script held its frames): the third's, at once",
+         [] {
+             if (ofManualClock::milliseconds == 5064) ofkit::frame::passesHeld();
+         },
+         {16, 64, 144, 224}},
+        {"ten frames a second: each frame's, as the loop rests past the time it is due",
+         [] {
+             if (ofManualClock::milliseconds == 5016) bench().setFrameRate(10);
+         },
+         {16, 112, 224}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ofkit::frame::offerBench(false);
+        ofkit::frame::offerBench(true);
+        ofManualClock::milliseconds = 5000;
+        RecordingApp app;
+        ofStartApp(&app);
+        scripted.frameTexts.clear();
+        for (int pass = 0; pass < 16; ++pass) {
+            ofManualClock::milliseconds += 16;
+            row.settings();
+            ofRunLoopPasses(1);
+            ofkit::frame::restAfterPass();
+        }
+        std::vector<std::uint64_t> handedAt;
+        for (const auto& text : scripted.frameTexts) handedAt.push_back(text.first - 5000);
+        EXPECT_EQ(handedAt, row.handedAt);
+        ofStopApp();
+    }
 }
 
 // --- A display that cannot be used ----------------------------------------------------------------

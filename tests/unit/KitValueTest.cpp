@@ -1,4 +1,3 @@
-#include "ManualClock.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
 #include "support/PointBits.h"
@@ -220,7 +219,7 @@ TEST(OfToCharsTest, WritesOnlyWhatFitsOrNothing) {
 class ClockTest : public testing::Test {
 protected:
     static constexpr std::uint64_t start = 987654321;
-    ManualClockScope clock{start};
+    ofManualClockScope clock{start};
 };
 
 // The float nearest to milliseconds / 1000, ties to even, judged with exact arithmetic: a float
@@ -247,7 +246,7 @@ TEST_F(ClockTest, CountsWholeMillisecondsFromTheReset) {
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.milliseconds);
-        ManualClock::milliseconds = start + reading.milliseconds;
+        ofManualClock::milliseconds = start + reading.milliseconds;
         EXPECT_EQ(ofGetElapsedTimeMillis(), reading.milliseconds);
         EXPECT_EQ(bitsOf(ofGetElapsedTimef()), reading.seconds) << ofGetElapsedTimef();
     }
@@ -258,24 +257,24 @@ TEST_F(ClockTest, SecondsAreTheExactQuotientRoundedOnce) {
     std::uint64_t milliseconds = 1;
     while (milliseconds < (std::uint64_t{1} << 51)) {
         for (std::uint64_t near : {milliseconds - 1, milliseconds, milliseconds + 1, milliseconds * 3 + 7}) {
-            ManualClock::milliseconds = start + near;
+            ofManualClock::milliseconds = start + near;
             ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
         }
         milliseconds = milliseconds * 5 / 4 + 1;
     }
     for (std::uint64_t near = 0; near < 100000; ++near) {
-        ManualClock::milliseconds = start + near;
+        ofManualClock::milliseconds = start + near;
         ASSERT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(nearestSeconds(near))) << near << " ms";
     }
 }
 
 TEST_F(ClockTest, ResetStartsTheCountAgain) {
-    ManualClock::milliseconds = start + 5000;
+    ofManualClock::milliseconds = start + 5000;
     ofResetElapsedTimeCounter();
     EXPECT_EQ(ofGetElapsedTimeMillis(), 0u);
     EXPECT_EQ(bitsOf(ofGetElapsedTimef()), 0u);
 
-    ManualClock::milliseconds += 1;
+    ofManualClock::milliseconds += 1;
     EXPECT_EQ(bitsOf(ofGetElapsedTimef()), bitsOf(0.001f));
 }
 

@@ -1,5 +1,5 @@
-#include "ManualClock.h"
 #include "Simulation.h"
+#include "ofKitControl.h"
 #include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +31,9 @@ protected:
 
     void SetUp() override { simulation.setup(); }
 
-    ManualClockScope clock{start};
+    ofManualClockScope clock{start};
 
-    void advanceClock(std::uint64_t milliseconds) { ManualClock::milliseconds += milliseconds; }
+    void advanceClock(std::uint64_t milliseconds) { ofManualClock::milliseconds += milliseconds; }
 
     Simulation simulation;
 };

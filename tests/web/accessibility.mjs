@@ -2,7 +2,7 @@
 // accessibility rules.
 
 import fs from 'node:fs';
-import { framesAfter, keyEvents } from './lib/input.mjs';
+import { framesAfter, keyEvents, keyLine, kitKeys, nextFrame } from './lib/input.mjs';
 import { nextPaint, readoutsListed, waitInPage } from './lib/harness.mjs';
 
 // The strings of the app's frame, in the order and colours it draws them, for the eight numbers
@@ -34,10 +34,11 @@ async function testReadoutsText(t) {
       return `#${[r, g, b].map((value) => value.toString(16).padStart(2, '0')).join('')} ${item.textContent}`;
     });
   });
+  const kit = await kitKeys(page);
   const start = log.lines.length;
   await page.keyboard.down('ArrowUp');
   await page.keyboard.down('ArrowLeft');
-  const from = await framesAfter(log, await log.waitFor(/^key 356 down$/, start), 3);
+  const from = await framesAfter(log, await log.waitFor(keyLine(kit.OF_KEY_LEFT, 'down'), start), 3);
   const watchedFrom = await page.evaluate(() => performance.now());
   const to = await framesAfter(log, from, 90);
   const { updates, span } = await page.evaluate((since) => ({
@@ -135,14 +136,15 @@ async function testKeyboardControls(t) {
   t.check('Tab reaches every control in order, each with a visible focus ring', JSON.stringify(reached) === JSON.stringify(expected), reached.join(', '));
 
   const { page, log } = await t.openProbe();
+  const kit = await kitKeys(page);
   const held = [];
-  for (const [id, key, code] of [['turn-left', ' ', 356], ['thrust', 'Enter', 357], ['turn-right', ' ', 358]]) {
+  for (const [id, key, code] of [['turn-left', ' ', kit.OF_KEY_LEFT], ['thrust', 'Enter', kit.OF_KEY_UP], ['turn-right', ' ', kit.OF_KEY_RIGHT]]) {
     await page.focus(`#${id}`);
     const mark = log.lines.length;
     await page.keyboard.down(key);
-    await log.waitFor(new RegExp(`^key ${code} down$`), mark);
+    await log.waitFor(keyLine(code, 'down'), mark);
     await page.keyboard.up(key);
-    await log.waitFor(new RegExp(`^key ${code} up$`), mark);
+    await log.waitFor(keyLine(code, 'up'), mark);
     held.push(code);
   }
   t.check('a button is held by Space or Enter held on it', held.length === 3, `keys ${held.join(', ')} pressed and released`);
@@ -159,25 +161,48 @@ const focusMoves = [
 
 async function testFocusMovesOffAHeldButton(t) {
   const { page, log } = await t.openProbe();
+  const { OF_KEY_UP: thrust } = await kitKeys(page);
   const outcomes = [];
   for (const { name, move } of focusMoves) {
     await page.focus('#thrust');
     const start = log.lines.length;
     await page.keyboard.down(' ');
-    const pressed = await log.waitFor(/^key 357 down$/, start, 10).then(() => true, () => false);
+    const pressed = await log.waitFor(keyLine(thrust, 'down'), start, 10).then(() => true, () => false);
     const moved = log.lines.length;
     await move(page);
-    const released = await log.waitFor(/^key 357 up$/, moved, 10).then(() => true, () => false);
+    const released = await log.waitFor(keyLine(thrust, 'up'), moved, 10).then(() => true, () => false);
     await page.keyboard.up(' ');
     await framesAfter(log, log.lines.length - 1, 3);
     const shownHeld = await page.evaluate(() => document.getElementById('thrust').classList.contains('held'));
-    const count = (direction) => keyEvents(log, start, direction).filter((key) => key === 357).length;
+    const count = (direction) => keyEvents(log, start, direction).filter((key) => key === thrust).length;
     outcomes.push({ name, pressed, released, shownHeld, presses: count('down'), releases: count('up') });
   }
   t.check('a button held by Space lets go once when the focus moves away, by Tab or by the page, and presses again',
     outcomes.every(({ pressed, released, shownHeld, presses, releases }) => pressed && released && !shownHeld && presses === 1 && releases === 1),
     outcomes.map(({ name, pressed, released, shownHeld, presses, releases }) => `${name}: ${pressed ? 'pressed' : 'not pressed'}, `
       + `${released ? 'released' : 'not released'}, ${shownHeld ? 'shown held after' : 'not shown held after'}, ${presses} presses, ${releases} releases`).join('; '));
+}
+
+// A click with no press of the button's own, as a screen reader or voice control activates a
+// button: a tap, its key held for exactly one update and then let go, once. Each button in turn.
+async function testClickAlone(t) {
+  const { page, log } = await t.openProbe();
+  const kit = await kitKeys(page);
+  const taps = [];
+  for (const [id, code] of [['turn-left', kit.OF_KEY_LEFT], ['thrust', kit.OF_KEY_UP], ['turn-right', kit.OF_KEY_RIGHT]]) {
+    const start = log.lines.length;
+    await page.evaluate((button) => document.getElementById(button).click(), id);
+    const down = await log.waitFor(keyLine(code, 'down'), start);
+    const held = await nextFrame(log, down);
+    const up = await log.waitFor(keyLine(code, 'up'), down);
+    const after = await nextFrame(log, up);
+    await framesAfter(log, up, 3);
+    taps.push({ id, updates: after.updates - held.updates, turned: after.heading !== held.heading,
+      keys: keyEvents(log, start, 'down').length + keyEvents(log, start, 'up').length });
+  }
+  t.check('a click alone on Turn or Thrust holds its key for one update, then lets it go',
+    taps.every(({ id, updates, turned, keys }) => updates === 1 && keys === 2 && turned === (id !== 'thrust')),
+    taps.map(({ id, updates, turned, keys }) => `${id}: ${updates} updates held, ${turned ? 'turned' : 'not turned'}, ${keys} key events`).join('; '));
 }
 
 // axe-core's WCAG 2.x A and AA rules, run in the page.
@@ -204,5 +229,6 @@ export const browserTests = [
   ['readouts on the page', testReadoutsOnThePage],
   ['controls by keyboard', testKeyboardControls],
   ['the focus moved off a button held by Space', testFocusMovesOffAHeldButton],
+  ['a click alone on a steering button', testClickAlone],
   ...axePages.map((axePage) => [`axe-core: ${axePage.name}`, (t) => testAccessibility(t, axePage)]),
 ];

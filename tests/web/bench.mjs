@@ -3,7 +3,7 @@
 
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
-import { appTime, appTimePassed, nextPaint, waitInPage, withoutContexts } from './lib/harness.mjs';
+import { appTime, appTimePassed, nextPaint, readoutsListed, waitInPage, withoutContexts } from './lib/harness.mjs';
 import { pressControl } from './lib/input.mjs';
 
 // The app's state as float bits, in the order bench-run prints them.
@@ -284,7 +284,7 @@ async function testPlotWithoutCanvas(t) {
 // Each bad value in the address: one plain line naming it and what the page uses instead, the
 // defaults in force, the address cleaned up, and the demo running.
 const badAddressCases = [
-  { query: '?fps=abc', line: /^fps=abc is not a frame rate the page offers \(15, 30, 60 or 144\): the page uses the display's own rate\.$/ },
+  { query: '?fps=abc', line: /^fps=abc is not a frame rate the page offers \(0 for the display's own, 15, 30, 60 or 144\): the page uses the display's own rate\.$/ },
   { query: '?fps=-5', line: /^fps=-5 is not a frame rate the page offers .*: the page uses the display's own rate\.$/ },
   { query: '?speed=1e9', line: /^speed=1e9 is not a speed the page offers \(1 or 0\.25\): the page uses full speed\.$/ },
   { query: '?fps=30&fps=60', line: /^fps is given 2 times \(fps=30, fps=60\): the page uses the display's own rate\.$/ },
@@ -306,6 +306,24 @@ async function testBadAddress(t, { query, line }) {
     shown.lines.length === 1 && line.test(shown.lines[0]) && JSON.stringify(shown.pressed) === '["Display","Plot"]'
       && shown.search === '' && log.errors.length === 0,
     `${shown.lines.join(' | ')}; pressed ${shown.pressed.join(', ')}; address "${shown.search}"`);
+}
+
+// fps=0 is the Display button's own value: the display's rate, with no line about it; and the
+// address writer keeps a #fragment as it writes the settings.
+async function testDisplayRateAndFragmentInTheAddress(t) {
+  const { page, log } = await t.openDemo('?fps=0&paused=1#readouts');
+  await readoutsListed(page);
+  const opened = await page.evaluate(() => ({
+    notice: document.getElementById('bench-notice').hidden,
+    pressed: [...document.querySelectorAll('#rates [aria-pressed="true"]')].map((button) => button.textContent),
+    address: location.search + location.hash,
+  }));
+  await pressControl(page, '#slow', 'Enter');
+  const changed = await page.evaluate(() => location.search + location.hash);
+  t.check('fps=0 is the display\'s rate, named by no line', opened.notice && JSON.stringify(opened.pressed) === '["Display"]'
+    && log.errors.length === 0, JSON.stringify(opened));
+  t.check('the address keeps its #fragment as the settings are written',
+    opened.address === '?paused=1#readouts' && changed === '?speed=0.25&paused=1#readouts', `${opened.address}, then ${changed}`);
 }
 
 // The address carries every setting there and back, and the controls, reached with Tab and
@@ -399,5 +417,6 @@ export const browserTests = [
   ['bench: no 2-D canvas', testPlotWithoutCanvas],
   ...badAddressCases.map((addressCase) => [`bench: address ${addressCase.query.slice(0, 20)}`, (t) => testBadAddress(t, addressCase)]),
   ['bench: the address round trip', testAddressRoundTrip],
+  ['bench: fps=0 and a #fragment in the address', testDisplayRateAndFragmentInTheAddress],
   ...plotScreens.map((screen) => [`bench: the plot on ${screen.name}`, (t) => testPlotPlace(t, screen)]),
 ];

@@ -1,7 +1,7 @@
 // The canvas's WebGL: a browser without it, and a context lost and given back.
 
 import { animationFrames, until, withoutContexts } from './lib/harness.mjs';
-import { framesAfter, keyEvents, lastFrameBefore, nextFrame, sameCodes, setTabHidden } from './lib/input.mjs';
+import { framesAfter, keyEvents, keyLine, kitKeys, lastFrameBefore, nextFrame, sameCodes, setTabHidden } from './lib/input.mjs';
 import { canvasWhite } from './lib/pixels.mjs';
 
 // A browser without WebGL: one line that names the program and says what to do, nothing else.
@@ -26,6 +26,7 @@ const contextLossCases = [
 
 async function testContextLoss(t, { name, steps }) {
   const { page, log } = await t.openProbe();
+  const kit = await kitKeys(page);
   await page.evaluate(() => {
     const canvas = Module.canvas;
     window.contextLoser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
@@ -42,7 +43,7 @@ async function testContextLoss(t, { name, steps }) {
     const mark = log.lines.length;
     if (step === 'hold') {
       await page.keyboard.down('ArrowUp');
-      await framesAfter(log, await log.waitFor(/^key 357 down$/, mark), 3);
+      await framesAfter(log, await log.waitFor(keyLine(kit.OF_KEY_UP, 'down'), mark), 3);
     } else if (step === 'hide' || step === 'show') {
       hidden = step === 'hide';
       await setTabHidden(page, hidden);
@@ -78,7 +79,7 @@ async function testContextLoss(t, { name, steps }) {
     await page.keyboard.up('ArrowUp');
     await framesAfter(log, log.lines.length - 1, 3);
     const released = keyEvents(log, start, 'up');
-    if (!sameCodes(released, [357])) problems.push(`keys released: ${released.join(' ') || 'none'}`);
+    if (!sameCodes(released, [kit.OF_KEY_UP])) problems.push(`keys released: ${released.join(' ') || 'none'}`);
   }
   const { white, all } = await canvasWhite(page);
   if (!(white > 0.8 * all && white < all)) problems.push(`the canvas after: ${white} of ${all} pixels white`);

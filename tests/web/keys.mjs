@@ -4,7 +4,7 @@
 
 import { animationFrames, until } from './lib/harness.mjs';
 import {
-  frameAt, framesAfter, holdKey, keyEvents, loseFocus, nextFrame, probeKeyCodes, sameCodes, setTabHidden,
+  frameAt, framesAfter, holdKey, keyEvents, keyLine, kitKeyNames, kitKeys, loseFocus, nextFrame, sameCodes, setTabHidden,
 } from './lib/input.mjs';
 import { canvasWhite } from './lib/pixels.mjs';
 
@@ -27,7 +27,7 @@ const arrowKeyCases = [
 
 async function testArrowKey(t, { name, key, frames, moved, detail }) {
   const { page, log } = await t.openProbe();
-  const held = await holdKey(page, log, key, probeKeyCodes[key], frames);
+  const held = await holdKey(page, log, key, (await kitKeys(page))[kitKeyNames[key]], frames);
   const after = await nextFrame(log, held.up);
   t.check(name, moved(held.before, after), detail(held.before, after));
 }
@@ -43,7 +43,8 @@ const focusLossCases = [
 
 async function testFocusLoss(t, { name, keys, presses, hide }) {
   const { page, log } = await t.openProbe();
-  const codes = keys.map((key) => probeKeyCodes[key]);
+  const kit = await kitKeys(page);
+  const codes = keys.map((key) => kit[kitKeyNames[key]]);
   const start = log.lines.length;
   for (const key of keys) for (let press = 0; press < presses; ++press) await page.keyboard.down(key);
   await until(log, () => keyEvents(log, start, 'down').length === keys.length * presses, 'the presses');
@@ -90,7 +91,7 @@ async function testPressFlood(t) {
       window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', repeat: repeat > 0 }));
     window.dispatchEvent(new KeyboardEvent('keyup', { key: 'ArrowRight' }));
   });
-  const released = await log.waitFor(/^key 358 up$/, mark, 10).then(() => true, () => false);
+  const released = await log.waitFor(keyLine((await kitKeys(page)).OF_KEY_RIGHT, 'up'), mark, 10).then(() => true, () => false);
   t.check('a release after a flood of repeated presses in one frame still arrives', released);
 }
 

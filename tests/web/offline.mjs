@@ -2,41 +2,36 @@
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { demoFirstFrame, pageLoaded, readoutsListed, startServer, waitInPage } from './lib/harness.mjs';
-
-// The site copied to a folder of its own and served on a port of its own: an origin whose
-// service worker and caches no other test shares.
-async function siteCopy(buildWeb) {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-offline-'));
-  fs.cpSync(path.join(buildWeb, 'site'), path.join(root, 'site'), { recursive: true });
-  const { server, base } = await startServer(root);
-  const copy = { root, server, base, site: path.join(root, 'site') };
-  copy.restart = async () => {
-    copy.server.kill();
-    copy.server = (await startServer(root, new URL(base).port)).server;
-  };
-  copy.remove = () => {
-    copy.server.kill();
-    fs.rmSync(root, { recursive: true, force: true });
-  };
-  return copy;
-}
+import { demoFirstFrame, pageLoaded, readoutsListed, siteCopy, waitInPage } from './lib/harness.mjs';
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// Another build: one file changed, the worker written again, as the build does. Returns the
+// cmake run's outcome.
+function anotherBuild(copy) {
+  fs.appendFileSync(path.join(copy.site, 'fit.js'), '// another build\n');
+  return spawnSync('cmake', [`-DSITE=${copy.site}`, `-DTEMPLATE=${fileURLToPath(new URL('../../web/service-worker.js.in', import.meta.url))}`,
+    '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
+}
+
+// The first visit: once its worker controls the page, the name of the cache it filled.
+async function firstVisit(t, copy) {
+  const first = await t.openPage(`${copy.base}/site/index.html`);
+  await first.log.waitFor(/^shipdrift: offline copy registered$/);
+  await waitInPage(first.page, () => navigator.serviceWorker.controller !== null, null, { timeout: 60000, polling: 100 });
+  const [cache] = await cacheNames(first.page);
+  await first.page.close();
+  return cache;
+}
 
 // After one visit the page, its explanation and the plot open with no network at all; a new
 // build then replaces the old one whole on the next visit.
 async function testOffline(t) {
   const copy = await siteCopy(t.buildWeb);
   try {
-    const first = await t.openPage(`${copy.base}/site/index.html`);
-    await first.log.waitFor(/^shipdrift: offline copy registered$/);
-    await waitInPage(first.page, () => navigator.serviceWorker.controller !== null, null, { timeout: 60000, polling: 100 });
-    const [oldCache] = await cacheNames(first.page);
-    await first.page.close();
+    const oldCache = await firstVisit(t, copy);
 
     copy.server.kill();
     const offline = await t.openDemo('?from=an-address', { base: copy.base });
@@ -48,10 +43,7 @@ async function testOffline(t) {
       plotWidth > 0 && offline.log.errors.length === 0, `plot ${plotWidth} px wide${offline.log.errors.length ? `; ${offline.log.errors[0]}` : ''}`);
     await offline.page.close();
 
-    // Another build: one file changed, the worker written again, as the build does.
-    fs.appendFileSync(path.join(copy.site, 'fit.js'), '// another build\n');
-    const written = spawnSync('cmake', [`-DSITE=${copy.site}`, `-DTEMPLATE=${fileURLToPath(new URL('../../web/service-worker.js.in', import.meta.url))}`,
-      '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
+    const written = anotherBuild(copy);
     await copy.restart();
     // The page opens on the old build, whose worker still serves it; once the new build's cache
     // is whole, the new worker takes over and the page reloads on the new build: its first frame
@@ -109,7 +101,33 @@ async function testOfflineFaults(t) {
   }
 }
 
+// A newer build whose cache cannot be filled (a file of its list fails to load): the page says so
+// in one plain line, and goes on with the copy it has.
+async function testFailedUpdate(t) {
+  const copy = await siteCopy(t.buildWeb);
+  try {
+    const oldCache = await firstVisit(t, copy);
+    const written = anotherBuild(copy);
+    fs.rmSync(path.join(copy.site, 'drift.png'));
+    const { page, log } = await t.openDemo('', { base: copy.base });
+    const said = await log.waitFor(/^shipdrift: offline copy not updated$/, 0, 60).then(() => true, () => false);
+    const shown = await page.evaluate(() => {
+      const notice = document.getElementById('offline-notice');
+      return { hidden: notice.hidden, text: notice.textContent };
+    });
+    const kept = await cacheNames(page);
+    t.check('a failed update of the offline copy is said in one plain line, and the old copy kept',
+      written.status === 0 && said && !shown.hidden
+        && shown.text === 'The offline copy could not be updated: the page keeps the one it has, and tries again next time.'
+        && JSON.stringify(kept) === JSON.stringify([oldCache]),
+      `${written.stderr ?? ''}${said ? '' : 'not said; '}"${shown.text}", caches ${kept.join(', ')}`);
+  } finally {
+    copy.remove();
+  }
+}
+
 export const browserTests = [
   ['offline after one visit', testOffline],
   ['offline faults', testOfflineFaults],
+  ['offline update failed', testFailedUpdate],
 ];

@@ -5,7 +5,8 @@ import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { pageLoaded, until } from './lib/harness.mjs';
+import { fileURLToPath } from 'node:url';
+import { appTime, nextPaint, pageLoaded, readoutsListed, siteCopy, until, waitInPage } from './lib/harness.mjs';
 
 const pageWeightLimit = 160 * 1024;
 
@@ -25,8 +26,47 @@ async function testPage(t) {
   await log.waitFor(/^shipdrift: the demo has ended$/, mark);
   const help = await page.evaluate(() => document.getElementById('help').textContent);
   t.check('Escape ends the demo and the page says so', /demo has ended/.test(help), help.trim());
+  // Every button that calls into the program is disabled then, and says why.
+  const buttons = await page.evaluate(() => ['turn-left', 'thrust', 'turn-right', 'pause', 'step', 'slow', 'reset']
+    .map((id) => ({ id, disabled: document.getElementById(id).disabled, title: document.getElementById(id).title })));
+  const live = buttons.filter(({ disabled, title }) => !disabled || !/^The demo has ended \(Escape\): start it again to (steer|use the bench)\.$/.test(title));
+  t.check('after Escape the steering and bench buttons are disabled and say why', live.length === 0,
+    live.map(({ id, disabled, title }) => `${id}: ${disabled ? 'disabled' : 'enabled'}, "${title}"`).join('; '));
   t.check('the page logs no errors or warnings', log.errors.length + log.warnings.length === 0,
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
+}
+
+// The page's scripts in another order: those that follow the program's glue code put before it,
+// last first. Each hears of the program through the hub whatever its place: a pause in the
+// address reaches the kit before the app's first update, the readouts are listed, Step steps, a
+// click alone on Turn left turns the ships in that step, and Escape disables the buttons.
+async function testScriptOrder(t) {
+  const copy = await siteCopy(t.buildWeb);
+  try {
+    const web = fileURLToPath(new URL('../../web/', import.meta.url));
+    const scripts = ['bench.js', 'offline.js', 'readouts.js', 'controls.js'].map((file) => fs.readFileSync(path.join(web, file), 'utf8'));
+    const glue = fs.readFileSync(path.join(t.buildWeb, 'program', 'shipdrift.js'), 'utf8');
+    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [...scripts, glue].join('\n'));
+    const { page, log } = await t.openDemo('?paused=1', { base: copy.base });
+    await readoutsListed(page);
+    const start = await appTime(page);
+    for (let frame = 0; frame < 10; ++frame) await nextPaint(page);
+    const held = (await appTime(page)) === start;
+    const heading = await page.evaluate(() => Module._shipdriftStateBits(0));
+    await page.evaluate(() => document.getElementById('turn-left').click());
+    await page.click('#step');
+    await waitInPage(page, (time) => Module._shipdriftTime() > time, start);
+    const turned = await page.evaluate((bits) => Module._shipdriftStateBits(0) !== bits, heading);
+    await page.keyboard.press('Escape');
+    await log.waitFor(/^shipdrift: the demo has ended$/);
+    const enabled = await page.evaluate(() => ['turn-left', 'thrust', 'turn-right', 'pause', 'step', 'slow', 'reset']
+      .filter((id) => !document.getElementById(id).disabled));
+    t.check('the scripts in another order: the address, the readouts, Step, a click alone and Escape all work',
+      held && turned && enabled.length === 0 && log.errors.length === 0,
+      `${held ? 'held' : 'not held'} by the address, ${turned ? 'turned' : 'not turned'}, enabled after Escape: ${enabled.join(', ') || 'none'}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+  } finally {
+    copy.remove();
+  }
 }
 
 function markdownHeadings(text) {
@@ -210,6 +250,7 @@ async function testWasmType(t, { type, plainHost }) {
 export const browserTests = [
   ['the page', testPage],
   ['the explanation page', testExplanationPage],
+  ['the scripts in another order', testScriptOrder],
   ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
   ...wasmTypes.map((wasmType) => [`the .wasm as ${wasmType.type}`, (t) => testWasmType(t, wasmType)]),
 ];

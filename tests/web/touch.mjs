@@ -3,7 +3,7 @@
 
 import { animationFrames, until, waitInPage } from './lib/harness.mjs';
 import {
-  centreOf, finger, framesAfter, keyEvents, loseFocus, pen, probeKeyCodes, sameCodes, setTabHidden, touchScreen,
+  centreOf, finger, framesAfter, keyEvents, keyLine, kitKeyNames, kitKeys, loseFocus, pen, sameCodes, setTabHidden, touchScreen,
 } from './lib/input.mjs';
 
 // Once the page's buttons `ids` show as held.
@@ -59,10 +59,12 @@ async function testButtonsAsKeys(t, { name, keys, buttons }) {
       release: (page) => page.mouse.up(),
     };
   }
-  const codes = keys.map((key) => probeKeyCodes[key]);
   const motion = {};
+  let codes = [];
   for (const [method, { press, release }] of Object.entries(methods)) {
     const { page, log } = await t.openProbe('?clock=keys');
+    const kit = await kitKeys(page);
+    codes = keys.map((key) => kit[kitKeyNames[key]]);
     const start = log.lines.length;
     await page.evaluate(() => Module.pauseFrames());
     await press(page);
@@ -93,19 +95,20 @@ async function testButtonsAsKeys(t, { name, keys, buttons }) {
 // releases only what no other finger holds.
 async function testMultiTouch(t) {
   const { page, log } = await t.openProbe();
+  const { OF_KEY_LEFT: left, OF_KEY_UP: up } = await kitKeys(page);
   const touch = await touchScreen(page, t.kind);
   const start = log.lines.length;
   await touch.down(await finger(page, 1, 'thrust'), await finger(page, 2, 'turn-left'));
   await touch.down(await finger(page, 3, 'thrust'));
   await until(log, () => keyEvents(log, start, 'down').length === 2, 'the presses');
   const steps = [];
-  for (const [lift, expected] of [[2, [356]], [1, [356]], [3, [356, 357]]]) {
+  for (const [lift, expected] of [[2, [left]], [1, [left]], [3, [left, up]]]) {
     await touch.up(lift);
     await framesAfter(log, log.lines.length - 1, 3);
     steps.push({ lift, expected, released: keyEvents(log, start, 'up') });
   }
   t.check('several fingers hold several buttons; lifting one releases only what no other finger holds',
-    sameCodes(keyEvents(log, start, 'down'), [356, 357]) && steps.every(({ expected, released }) => sameCodes(released, expected)),
+    sameCodes(keyEvents(log, start, 'down'), [left, up]) && steps.every(({ expected, released }) => sameCodes(released, expected)),
     steps.map(({ lift, released }) => `finger ${lift} lifted: released ${released.join(' ') || 'none'}`).join('; '));
 }
 
@@ -136,6 +139,7 @@ const buttonReleaseCases = [
 
 async function testButtonRelease(t, { name, touch: byTouch, letGoAt, act }) {
   const { page, log } = await t.openProbe();
+  const { OF_KEY_UP: thrust } = await kitKeys(page);
   const touch = byTouch ? await touchScreen(page, t.kind) : null;
   const start = log.lines.length;
   if (touch) {
@@ -145,7 +149,7 @@ async function testButtonRelease(t, { name, touch: byTouch, letGoAt, act }) {
     await page.mouse.move(x, y);
     await page.mouse.down();
   }
-  await log.waitFor(/^key 357 down$/, start);
+  await log.waitFor(keyLine(thrust, 'down'), start);
   // Whether the button still shows as held after each `letGoAt` event, once the page has handled
   // it: listened to after the page's own listeners, and so called after them.
   await page.evaluate((type) => {
@@ -155,7 +159,7 @@ async function testButtonRelease(t, { name, touch: byTouch, letGoAt, act }) {
   }, letGoAt);
   const mark = log.lines.length;
   await act({ page, log, touch });
-  await log.waitFor(/^key 357 up$/, mark);
+  await log.waitFor(keyLine(thrust, 'up'), mark);
   await framesAfter(log, log.lines.length - 1, 3);
   // The pointer then goes up as well (where it is still down): that must not release the key a
   // second time.
@@ -165,7 +169,7 @@ async function testButtonRelease(t, { name, touch: byTouch, letGoAt, act }) {
   const heldAfter = await page.evaluate(() => window.heldAfter);
   const letGo = !letGoAt || (heldAfter.length > 0 && !heldAfter.includes(true));
   t.check(`${name} releases a held button once`,
-    sameCodes(keyEvents(log, start, 'up'), [357]) && sameCodes(keyEvents(log, start, 'down'), [357]) && letGo,
+    sameCodes(keyEvents(log, start, 'up'), [thrust]) && sameCodes(keyEvents(log, start, 'down'), [thrust]) && letGo,
     `pressed ${keyEvents(log, start, 'down').join(' ')}, released ${keyEvents(log, start, 'up').join(' ')}`
       + `${letGoAt ? `; after each ${letGoAt}: ${heldAfter.map((held) => (held ? 'held' : 'let go')).join(', ') || 'none came'}` : ''}`);
 }

@@ -201,3 +201,21 @@ export const appTime = (page) => page.evaluate(() => Module._shipdriftTime());
 
 // Once the demo's clock has passed `seconds`.
 export const appTimePassed = (page, seconds) => waitInPage(page, (limit) => Module._shipdriftTime() > limit, seconds);
+
+// The site copied to a folder of its own and served on a port of its own: an origin whose
+// service worker and caches no other test shares.
+export async function siteCopy(buildWeb) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'shipdrift-offline-'));
+  fs.cpSync(path.join(buildWeb, 'site'), path.join(root, 'site'), { recursive: true });
+  const { server, base } = await startServer(root);
+  const copy = { root, server, base, site: path.join(root, 'site') };
+  copy.restart = async () => {
+    copy.server.kill();
+    copy.server = (await startServer(root, new URL(base).port)).server;
+  };
+  copy.remove = () => {
+    copy.server.kill();
+    fs.rmSync(root, { recursive: true, force: true });
+  };
+  return copy;
+}

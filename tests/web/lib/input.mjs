@@ -1,7 +1,15 @@
 // Keys and pointers on a page, and the probe page's lines about them (test-site/probe.html logs
 // each frame and each key the app is given: tests/drivers/WebProbe.cpp).
 
-export const probeKeyCodes = { ArrowLeft: 356, ArrowUp: 357, ArrowRight: 358 };
+// The kit's key codes by name (ofKit.h's, and the page's for the keys that type no sign), as the
+// kit hands them to the page: Module.kitKeys.
+export const kitKeys = (page) => page.evaluate(() => Module.kitKeys);
+
+// The kit's name of each key the tests press on the page's keyboard.
+export const kitKeyNames = { ArrowLeft: 'OF_KEY_LEFT', ArrowUp: 'OF_KEY_UP', ArrowRight: 'OF_KEY_RIGHT' };
+
+// The probe's line for the key `code` going `direction` ("down" or "up").
+export const keyLine = (code, direction) => new RegExp(`^key ${code} ${direction}$`);
 
 export function frameAt(log, index) {
   const match = /^frame (\d+) updates (\d+) heading (\S+) position (\S+) (\S+) step (\S+)$/.exec(log.lines[index]);
@@ -32,11 +40,11 @@ export async function framesAfter(log, from, count) {
 export async function holdKey(page, log, key, code, frames) {
   const pressedAt = log.lines.length;
   await page.keyboard.down(key);
-  const down = await log.waitFor(new RegExp(`^key ${code} down$`), pressedAt);
+  const down = await log.waitFor(keyLine(code, 'down'), pressedAt);
   await framesAfter(log, down, frames);
   const mark = log.lines.length;
   await page.keyboard.up(key);
-  return { before: lastFrameBefore(log, down), up: await log.waitFor(new RegExp(`^key ${code} up$`), mark) };
+  return { before: lastFrameBefore(log, down), up: await log.waitFor(keyLine(code, 'up'), mark) };
 }
 
 // The codes of the keys that the app saw go `direction` ("down" or "up") from line `from` on.

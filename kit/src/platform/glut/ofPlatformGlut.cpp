@@ -6,6 +6,7 @@
 // handles freeglut's pending events with glutMainLoopEvent().
 
 #include "ofExtensionList.h"
+#include "ofKeyTable.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
 
@@ -186,46 +187,10 @@ void reshape(int w, int h) { ofkit::frame::reshape(w, h); }
 
 // freeglut's special keys in the kit's codes; freeglut has no others.
 int kitKey(int glutKey) {
-    static constexpr struct {
-        int glut;
-        ofKeyCode kit;
-    } keys[] = {
-        {GLUT_KEY_F1, OF_KEY_F1},
-        {GLUT_KEY_F2, OF_KEY_F2},
-        {GLUT_KEY_F3, OF_KEY_F3},
-        {GLUT_KEY_F4, OF_KEY_F4},
-        {GLUT_KEY_F5, OF_KEY_F5},
-        {GLUT_KEY_F6, OF_KEY_F6},
-        {GLUT_KEY_F7, OF_KEY_F7},
-        {GLUT_KEY_F8, OF_KEY_F8},
-        {GLUT_KEY_F9, OF_KEY_F9},
-        {GLUT_KEY_F10, OF_KEY_F10},
-        {GLUT_KEY_F11, OF_KEY_F11},
-        {GLUT_KEY_F12, OF_KEY_F12},
-        {GLUT_KEY_LEFT, OF_KEY_LEFT},
-        {GLUT_KEY_UP, OF_KEY_UP},
-        {GLUT_KEY_RIGHT, OF_KEY_RIGHT},
-        {GLUT_KEY_DOWN, OF_KEY_DOWN},
-        {GLUT_KEY_PAGE_UP, OF_KEY_PAGE_UP},
-        {GLUT_KEY_PAGE_DOWN, OF_KEY_PAGE_DOWN},
-        {GLUT_KEY_HOME, OF_KEY_HOME},
-        {GLUT_KEY_END, OF_KEY_END},
-        {GLUT_KEY_INSERT, OF_KEY_INSERT},
-        {GLUT_KEY_NUM_LOCK, OF_KEY_NUM_LOCK},
-        {GLUT_KEY_BEGIN, OF_KEY_BEGIN},
-        {GLUT_KEY_DELETE, OF_KEY_KEYPAD_DELETE},
-        {GLUT_KEY_SHIFT_L, OF_KEY_LEFT_SHIFT},
-        {GLUT_KEY_SHIFT_R, OF_KEY_RIGHT_SHIFT},
-        {GLUT_KEY_CTRL_L, OF_KEY_LEFT_CONTROL},
-        {GLUT_KEY_CTRL_R, OF_KEY_RIGHT_CONTROL},
-        {GLUT_KEY_ALT_L, OF_KEY_LEFT_ALT},
-        {GLUT_KEY_ALT_R, OF_KEY_RIGHT_ALT},
-        {GLUT_KEY_SUPER_L, OF_KEY_LEFT_SUPER},
-        {GLUT_KEY_SUPER_R, OF_KEY_RIGHT_SUPER},
-    };
-    for (const auto& key : keys)
-        if (key.glut == glutKey) return key.kit;
-    return -1;
+#define OFKIT_GLUT_KEY(kit, glut, win32, web) {glut, kit},
+    static constexpr ofkit::NumberedKey keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_GLUT_KEY)};
+#undef OFKIT_GLUT_KEY
+    return ofkit::keyFromTable(keys, glutKey);
 }
 
 void characterPressed(unsigned char key, int, int) { ofkit::frame::keyPressed(key); }

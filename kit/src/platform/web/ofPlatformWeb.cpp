@@ -1,48 +1,14 @@
 // Platform side for a web page, built with emscripten: the window is the page's <canvas id="canvas">,
 // the loop is the browser's animation frame, and keys come from the page's keyboard events.
 //
-// What differs from a desktop window, and why:
-//   - The loop cannot block. repeatPasses() hands the core's pass to the browser, which calls it
-//     once per animation frame (ofWebFrames.js). The browser shows what the canvas holds once the
-//     pass returns.
-//   - The page rests whenever nothing can change: with the bench paused it asks for no frames at
-//     all, and at a fixed rate below the display's only for the frames that rate shows
-//     (frame::restAfterPass). Every event that can change something wakes it: a key, the page's
-//     controls and bench, a resize or a new pixel ratio (which redraw the last frame), the GL
-//     context given back.
-//   - Key events are queued as they arrive and handed to the frame cycle at the start of the next
-//     iteration, as a desktop loop takes them from its event queue.
-//   - A page cannot end its process. Escape stops the loop, calls the page's Module.onExit(0), which
-//     says on the page that the demo ended, and then ends the app (its exit() runs and it is
-//     deleted) through the frame cycle, whose exit() only unwinds the iteration.
-//   - While the tab is hidden the loop is paused, so a hidden tab costs nothing; losing the focus or
-//     hiding the tab is a focus loss. The app's clock is paused with the loop: a browser
-//     runs nothing of a hidden tab, and a step as long as the absence would throw the ships off
-//     (a step of more than 0.2 s already makes the RK4 ship unstable).
-//   - The window keeps the size the app asked for, so the app always lays out the frame it was
-//     written for; the page scales the canvas on screen to fit the browser window.
-//   - Buffer swaps are the browser's, always tied to the display's refresh: setSwapInterval does
-//     nothing.
-//   - A page's first frames come at an uneven pace while the browser sets up its drawing (a gap of
-//     a fifth of a second after the first few is common), and the app would take such a gap as one
-//     long step. So the core holds the app's clock until the frames come at a steady pace
-//     (docs/kit.md); until then each frame shows the app's first state again, with no update. The
-//     first steps are then ordinary frame times, as after the desktop's warm-up frame.
-//   - The page's own controls (on-screen buttons) hand key events to the same queue as the
-//     keyboard, through ofkitWebKey(): the app cannot tell a button from its key.
-//   - The browser may take the page's GL context away (short of memory, or a sleeping tab) and
-//     give it back. While it is lost the demo is paused as in a hidden tab; once it is back the
-//     renderer makes its GL objects again and the demo goes on from where it was.
-//   - The text that a frame drew (the app's readouts) is handed to the page's
-//     Module.onFrameText() as well, a few times a second and once more for the last frame shown,
-//     so that the page can show it as text: large enough on a phone, and there for a screen reader.
-//   - The page's bench (pause, step, slow motion, a fixed frame rate, reset) is the core's
-//     (ofFrameBench.h): the page's controls hand their settings on.
-//   - Tab still moves the focus, and Enter and Space still press the page's control that has the
-//     focus; the app is told of them as of any key.
+// What differs from a desktop window, and why, is docs/web.md's "What differs from the desktop":
+// the loop is handed to the browser (ofWebFrames.js) and rests while nothing can change; key
+// events, the keyboard's and the page's controls' alike, wait in one queue for the next pass;
+// Escape ends the app but not the process; a hidden tab or a lost GL context pauses the demo.
+// What the kit calls on the page, and the page on the kit, is listed in ofKitWeb.h.
 
 #include "ofDrawing.h"
-#include "ofFrameBench.h"
+#include "ofKeyTable.h"
 #include "ofKit.h"
 #include "ofKitWeb.h"
 #include "ofPlatform.h"
@@ -53,7 +19,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -62,18 +27,17 @@
 extern "C" void ofkitRunFrames(double (*pass)());
 extern "C" void ofkitStopFrames();
 extern "C" void ofkitWakeFrames();
+
+void offerWebBench();  // ofWebBench.cpp
+
 namespace {
 
 constexpr const char* canvas = "#canvas";
 
 struct KeyEvent {
     int key;
-    bool pressed;
+    void (*report)(int key);  // frame::keyPressed, keyReleased or keyTapped
 };
-
-// How often at most the page is handed the text of the frames while they come: twelve times a
-// second or so, often enough to read as live and far less work than once per frame.
-constexpr double frameTextInterval = 80.0;
 
 struct WebWindow {
     bool firstFrameShown = false;
@@ -81,12 +45,6 @@ struct WebWindow {
     bool (*pass)() = nullptr;  // the core's, once per animation frame
     bool hidden = false;
     bool contextLost = false;
-    // The page's text of the frames: whether and when it was last handed over, and whether a
-    // frame shown since waits for the timer that hands it over.
-    bool frameTextHanded = false;
-    double frameTextShownAt = -frameTextInterval;
-    bool frameTextWaiting = false;
-    bool frameTextTimerSet = false;
     std::string frameTextLines;
     // Key events that arrived since the last iteration.
     static constexpr std::size_t pressSlots = 48;
@@ -96,37 +54,55 @@ struct WebWindow {
 
 WebWindow window;
 
-// The kit's code of a key as the page names it (KeyboardEvent.key), or -1 for keys it has none for.
+// The kit's keys that type no printable sign, and the page's name (KeyboardEvent.key) for each.
+constexpr struct {
+    const char* name;
+    int kit;
+} characterKeys[] = {
+    {"Escape", OF_KEY_ESC},          {"Enter", OF_KEY_RETURN}, {"Tab", OF_KEY_TAB},
+    {"Backspace", OF_KEY_BACKSPACE}, {"Delete", OF_KEY_DEL},
+};
+
+#define OFKIT_WEB_KEY(kit, glut, win32, web) {web, kit},
+constexpr struct {
+    const char* code;
+    int kit;
+} specialKeys[] = {OFKIT_SPECIAL_KEYS(OFKIT_WEB_KEY)};
+#undef OFKIT_WEB_KEY
+
+int specialKey(const char* name) {
+    for (const auto& key : specialKeys)
+        if (std::strcmp(name, key.code) == 0) return key.kit;
+    return -1;
+}
+
+// The kit's code of a key as the page reports it, or -1 for keys it has none for: a character
+// as typed, else the key where it lies on the keyboard (KeyboardEvent.code: Shift left or right,
+// the keypad's Delete), else what it does (the keypad's 4 without Num Lock is ArrowLeft).
 int kitKey(const EmscriptenKeyboardEvent& event) {
     const char* name = event.key;
     if (std::strlen(name) == 1 && static_cast<unsigned char>(name[0]) < 128) return static_cast<unsigned char>(name[0]);
-    static constexpr struct {
-        const char* name;
-        ofKeyCode kit;
-    } keys[] = {
-        {"Escape", OF_KEY_ESC},
-        {"Enter", OF_KEY_RETURN},
-        {"Tab", OF_KEY_TAB},
-        {"Backspace", OF_KEY_BACKSPACE},
-        {"Delete", OF_KEY_DEL},
-        {"ArrowLeft", OF_KEY_LEFT},
-        {"ArrowUp", OF_KEY_UP},
-        {"ArrowRight", OF_KEY_RIGHT},
-        {"ArrowDown", OF_KEY_DOWN},
-        {"PageUp", OF_KEY_PAGE_UP},
-        {"PageDown", OF_KEY_PAGE_DOWN},
-        {"Home", OF_KEY_HOME},
-        {"End", OF_KEY_END},
-        {"Insert", OF_KEY_INSERT},
-    };
-    for (const auto& key : keys)
+    const int byPlace = specialKey(event.code);
+    if (byPlace >= 0) return byPlace;
+    for (const auto& key : characterKeys)
         if (std::strcmp(name, key.name) == 0) return key.kit;
-    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
-        const int number = std::atoi(name + 1);
-        if (number >= 1 && number <= 12) return OF_KEY_F1 + number - 1;
-    }
-    return -1;
+    return specialKey(name);
 }
+
+bool modifierKey(int key) { return key >= OF_KEY_LEFT_SHIFT && key <= OF_KEY_RIGHT_SUPER; }
+
+// The page's scripts find the kit's key codes by name, as ofKit.h gives them: Module.kitKeys.
+EM_JS(void, publishKey, (const char* name, int code),
+      { (Module['kitKeys'] = Module['kitKeys'] || {})[UTF8ToString(name)] = code; });
+
+// Before the page's scripts hear that the runtime is ready.
+const bool keysPublished = [] {
+    for (const auto& key : characterKeys) publishKey(key.name, key.kit);
+#define OFKIT_PUBLISH_KEY(kit, glut, win32, web) publishKey(#kit, kit);
+    OFKIT_SPECIAL_KEYS(OFKIT_PUBLISH_KEY)
+#undef OFKIT_PUBLISH_KEY
+    return true;
+}();
 
 // Something came that may change what the next pass does: a resting loop runs it.
 void wake() {
@@ -134,12 +110,12 @@ void wake() {
     ofkitWakeFrames();
 }
 
-void queueKey(int key, bool pressed) {
+void queueKey(int key, void (*report)(int key)) {
     // When frames stall, repeated presses pile up; the last slots are kept for releases, so that
     // dropping presses never leaves a key held.
-    const std::size_t room = pressed ? WebWindow::pressSlots : window.pendingKeys.size();
+    const std::size_t room = report != ofkit::frame::keyReleased ? WebWindow::pressSlots : window.pendingKeys.size();
     if (window.pendingKeyCount == room) return;
-    window.pendingKeys[window.pendingKeyCount++] = {key, pressed};
+    window.pendingKeys[window.pendingKeyCount++] = {key, report};
     wake();
 }
 
@@ -152,11 +128,14 @@ bool controlHasFocus() {
 }
 
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
-    // The browser's own shortcuts (reload, close tab, ...) stay the browser's.
-    if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
     const int key = kitKey(*event);
     if (key < 0) return EM_FALSE;
-    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
+    // The browser's own shortcuts (reload, close tab, ...) stay the browser's: the app hears of
+    // the modifiers themselves, but of no key pressed with one.
+    const bool modifier = modifierKey(key);
+    if (!modifier && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
+    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
+    if (modifier) return EM_FALSE;
     // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
     const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
     return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
@@ -230,42 +209,6 @@ EM_JS(void, handFrameTextToPage, (const char* lines, int length), {
     if (Module['onFrameText']) Module['onFrameText'](UTF8ToString(lines, length));
 });
 
-// One line per string, "#rrggbb text", in the order drawn.
-void showFrameText() {
-    window.frameTextHanded = true;
-    window.frameTextShownAt = emscripten_get_now();
-    window.frameTextWaiting = false;
-    const ofkit::drawing::FrameText& text = ofkit::drawing::frameText();
-    std::string& lines = window.frameTextLines;
-    lines.clear();
-    for (const ofkit::drawing::FrameString& string : text.strings) {
-        char color[8];
-        std::snprintf(color, sizeof color, "#%02x%02x%02x", string.color[0], string.color[1], string.color[2]);
-        lines.append(color).append(1, ' ').append(text.characters, string.first, string.length).append(1, '\n');
-    }
-    handFrameTextToPage(lines.data(), static_cast<int>(lines.size()));
-}
-
-void showWaitingFrameText(void* /*userData*/) {
-    window.frameTextTimerSet = false;
-    if (window.frameTextWaiting) showFrameText();
-}
-
-// The page gets the text of a shown frame at once when the last was handed over long enough
-// ago; otherwise a timer hands over the latest frame's, so that the last frame before a pause is
-// never left out.
-void frameShown() {
-    const double sinceShown = emscripten_get_now() - window.frameTextShownAt;
-    if (sinceShown >= frameTextInterval) {
-        showFrameText();
-        return;
-    }
-    window.frameTextWaiting = true;
-    if (window.frameTextTimerSet) return;
-    window.frameTextTimerSet = true;
-    emscripten_set_timeout(showWaitingFrameText, frameTextInterval - sinceShown + 1, nullptr);
-}
-
 [[noreturn]] void endDemo() {
     window.ended = true;
     ofkitStopFrames();
@@ -276,13 +219,7 @@ void frameShown() {
 }
 
 double iterate() {
-    const bool clockWasHeld = ofkit::frame::clockHeldForPace();
     if (!window.pass()) endDemo();
-    if (clockWasHeld && !ofkit::frame::clockHeldForPace()) {
-        EM_ASM({
-            if (Module['onClockStarted']) Module['onClockStarted']();
-        });
-    }
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
         EM_ASM({
@@ -342,7 +279,7 @@ void openWindow(int width, int height, int /*mode*/) {
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
     repaintOnNewLook();
     ofkit::frame::holdClockUntilSteadyPace(true);
-    ofkit::frame::offerBench(true);
+    offerWebBench();
 }
 
 void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
@@ -360,10 +297,7 @@ void pollEvents() {
     window.pendingKeyCount = 0;
     for (std::size_t next = 0; next < count; ++next) {
         const KeyEvent event = window.pendingKeys[next];
-        if (event.pressed)
-            frame::keyPressed(event.key);
-        else
-            frame::keyReleased(event.key);
+        event.report(event.key);
     }
 }
 
@@ -372,11 +306,25 @@ void waitForEvents(int /*milliseconds*/) {}
 
 bool windowVisible() { return true; }
 
-// The browser shows what the canvas holds once the pass returns: there is nothing to swap. The
-// page is handed the frame's text, from the first frame that has any: the app's background,
-// shown alone before its first frame, has none.
-void showFrame() {
-    if (window.frameTextHanded || !ofkit::drawing::frameText().strings.empty()) frameShown();
+// The browser shows what the canvas holds once the pass returns: there is nothing to swap.
+void showFrame() {}
+
+void clockStarted() {
+    EM_ASM({
+        if (Module['onClockStarted']) Module['onClockStarted']();
+    });
+}
+
+// One line per string, "#rrggbb text", in the order drawn.
+void showFrameText(const drawing::FrameText& text) {
+    std::string& lines = window.frameTextLines;
+    lines.clear();
+    for (const drawing::FrameString& string : text.strings) {
+        char color[8];
+        std::snprintf(color, sizeof color, "#%02x%02x%02x", string.color[0], string.color[1], string.color[2]);
+        lines.append(color).append(1, ' ').append(text.characters, string.first, string.length).append(1, '\n');
+    }
+    handFrameTextToPage(lines.data(), static_cast<int>(lines.size()));
 }
 
 void repeatPasses(bool (*pass)()) {
@@ -392,28 +340,13 @@ void setSwapInterval(int /*interval*/) {}
 
 // The page's own controls press and release keys through here, with the kit's key codes; the
 // events join the keyboard's in one queue.
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) { queueKey(key, pressed != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebKey(int key, int pressed) {
+    queueKey(key, pressed != 0 ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebTap(int key) { queueKey(key, ofkit::frame::keyTapped); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebRepaint() { repaint(); }
 
-// Each of the bench's settings wakes a resting loop, which takes it at the next frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {
-    ofkit::frame::bench().setFrameRate(framesPerSecond);
-    wake();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetSlowdown(int factor) {
-    ofkit::frame::bench().setSlowdown(factor);
-    wake();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchSetPaused(int paused) {
-    ofkit::frame::bench().setPaused(paused != 0);
-    wake();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE void ofkitBenchStep() {
-    ofkit::frame::bench().step();
-    wake();
-}
-void ofkitBenchRestart(ofBaseApp* app) {
-    ofkit::frame::bench().restartWith(app);
-    wake();
-}
+// Module.pauseFrames() has held the frames (ofWebFrames.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void ofkitWebFramesHeld() { ofkit::frame::passesHeld(); }

@@ -14,13 +14,15 @@
 // reports every failure of a callback.
 //
 // Module.pauseFrames() and Module.resumeFrames() hold the frames and let them go on, as
-// emscripten's Module.pauseMainLoop() and Module.resumeMainLoop() do for its main loop: the kit
-// is not told, so the key events that come meanwhile wait in its queue for the next pass.
+// emscripten's Module.pauseMainLoop() and Module.resumeMainLoop() do for its main loop: the app
+// is not told, so the key events that come meanwhile wait in its queue for the next pass; the
+// page is handed the last frame's text (ofkitWebFramesHeld).
 mergeInto(LibraryManager.library, {
   // `period`: the display's frame interval in ms, as two animation frames in a row last measured
   // it (`previous`: the last one's time, or -1 when the frame after it was not asked for at once).
   $ofkitFrames: { pass: 0, running: false, requested: false, timer: 0, period: 1000 / 60, previous: -1 },
-  $ofkitFrames__postset: "Module['pauseFrames'] = _ofkitStopFrames;\n"
+  $ofkitFrames__deps: ['ofkitWebFramesHeld'],
+  $ofkitFrames__postset: "Module['pauseFrames'] = function () { _ofkitStopFrames(); _ofkitWebFramesHeld(); };\n"
     + "Module['resumeFrames'] = function () { if (ofkitFrames.pass) _ofkitRunFrames(ofkitFrames.pass); };",
 
   // The next animation frame runs the pass. Never two animation frames asked for at once.

@@ -10,6 +10,7 @@
 // are reported.
 
 #include "ofExtensionList.h"
+#include "ofKeyTable.h"
 #include "ofKit.h"
 #include "ofPlatform.h"
 
@@ -37,29 +38,20 @@ struct Win32Window {
 
 Win32Window window;
 
-// The kit's codes for the keys that are not characters, or -1 for keys it has none for.
+// The kit's codes for the keys that are not characters, or -1 for keys it has none for. Shift,
+// Control and Alt come as one virtual key for both sides: the scan code or the extended flag
+// tells which.
 int specialKeyCode(WPARAM virtualKey, LPARAM flags) {
     const bool extended = (flags & (1 << 24)) != 0;
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return OF_KEY_F1 + static_cast<int>(virtualKey - VK_F1);
-    switch (virtualKey) {
-        case VK_LEFT: return OF_KEY_LEFT;
-        case VK_UP: return OF_KEY_UP;
-        case VK_RIGHT: return OF_KEY_RIGHT;
-        case VK_DOWN: return OF_KEY_DOWN;
-        case VK_PRIOR: return OF_KEY_PAGE_UP;
-        case VK_NEXT: return OF_KEY_PAGE_DOWN;
-        case VK_HOME: return OF_KEY_HOME;
-        case VK_END: return OF_KEY_END;
-        case VK_INSERT: return OF_KEY_INSERT;
-        case VK_NUMLOCK: return OF_KEY_NUM_LOCK;
-        case VK_SHIFT: {
-            const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
-            return MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? OF_KEY_RIGHT_SHIFT : OF_KEY_LEFT_SHIFT;
-        }
-        case VK_CONTROL: return extended ? OF_KEY_RIGHT_CONTROL : OF_KEY_LEFT_CONTROL;
-        case VK_MENU: return extended ? OF_KEY_RIGHT_ALT : OF_KEY_LEFT_ALT;
-        default: return -1;
-    }
+    const UINT scanCode = (static_cast<UINT>(flags) >> 16) & 0xFF;
+    if (virtualKey == VK_SHIFT)
+        virtualKey = MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? VK_RSHIFT : VK_LSHIFT;
+    if (virtualKey == VK_CONTROL) virtualKey = extended ? VK_RCONTROL : VK_LCONTROL;
+    if (virtualKey == VK_MENU) virtualKey = extended ? VK_RMENU : VK_LMENU;
+#define OFKIT_WIN32_KEY(kit, glut, win32, web) {win32, kit},
+    static constexpr ofkit::NumberedKey keys[] = {OFKIT_SPECIAL_KEYS(OFKIT_WIN32_KEY)};
+#undef OFKIT_WIN32_KEY
+    return ofkit::keyFromTable(keys, static_cast<int>(virtualKey));
 }
 
 void keyDown(WPARAM virtualKey, LPARAM flags) {

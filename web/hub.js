@@ -1,0 +1,49 @@
+// The page's one door to the demo's program: every other script of the page hears of the program
+// and calls into it through here, so that it does not matter in which order they run. The kit's
+// side of it is kit/include/ofKitWeb.h; docs/web.md lists both.
+//
+//   shipdrift.on(event, listener)  listens to one of the program's events:
+//     'ready'          the program is loaded, before its main() and the app's setup: the first
+//                      moment it can be called into;
+//     'first-frame'    its first frame is on the canvas;
+//     'clock-started'  the app's clock has started, once its first frames came at a steady pace;
+//     'frame-text'     (text) the latest frame's text, one "#rrggbb text" line per string;
+//     'exit'           (status) Escape has ended the demo.
+//   An event that happens once is handed to a listener that comes after it at once.
+//   shipdrift.call(name, ...arguments)  calls the program's export Module._name, once it is
+//     ready and until the demo has ended; otherwise it does nothing and returns undefined.
+//   shipdrift.key(name)  the kit's code for a key, by ofKit.h's name (OF_KEY_LEFT, ...) or the
+//     page's (Escape, Enter, ...), once the program is ready.
+//   shipdrift.ended()  whether the demo has ended.
+var Module = typeof Module === 'object' ? Module : {};
+var shipdrift = (function () {
+  'use strict';
+  var listeners = {};
+  var once = {};  // the events that happen once, that have come: their value
+
+  function emit(event, value) {
+    if (event !== 'frame-text') once[event] = value;
+    (listeners[event] || []).slice().forEach(function (listener) { listener(value); });
+  }
+
+  Module.onRuntimeInitialized = function () { emit('ready'); };
+  Module.onFirstFrame = function () { emit('first-frame'); };
+  Module.onClockStarted = function () { emit('clock-started'); };
+  Module.onFrameText = function (text) { emit('frame-text', text); };
+  Module.onExit = function (status) { emit('exit', status); };
+
+  function ended() { return 'exit' in once; }
+
+  return {
+    on: function (event, listener) {
+      (listeners[event] = listeners[event] || []).push(listener);
+      if (event in once) listener(once[event]);
+    },
+    call: function (name) {
+      if (!('ready' in once) || ended()) return undefined;
+      return Module['_' + name].apply(null, Array.prototype.slice.call(arguments, 1));
+    },
+    key: function (name) { return Module.kitKeys[name]; },
+    ended: ended,
+  };
+}());
