@@ -50,3 +50,8 @@ std::unique_ptr<ofBaseApp> ofkitWebFreshApp();
 //   Module.onExit(status)          Escape has ended the demo; nothing is called into after it
 // Module.kitKeys maps each of ofKit.h's key names (OF_KEY_LEFT, ...) to its code, and the page's
 // own key names for the keys that type no sign (Escape, Enter, ...) too.
+//
+// Module.pauseFrames() and Module.resumeFrames() hold the frames and let them go on, for tests;
+// they come with the kit's loop (ofWebFrames.js), which calls its one export of its own,
+// ofkitWebFramesHeld(), as it holds them. The program's own exports (the demo's state, for the
+// page's plot and tests) are its own: web/SimulationBench.cpp.
