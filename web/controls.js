@@ -87,9 +87,11 @@
     holding();
   }
 
-  // The kit has released the keys already: only the buttons' own record is cleared.
+  // The kit has released the keys already: only the buttons' own record is cleared. A finger
+  // that still holds a button lifts later, and its click is that press's own.
   function forgetPointers() {
     controls.forEach(function (control) {
+      if (control.pointers.size > 0) control.releasedAt = performance.now();
       control.pointers.clear();
       control.button.classList.remove('held');
     });

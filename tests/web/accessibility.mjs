@@ -2,7 +2,7 @@
 // accessibility rules.
 
 import fs from 'node:fs';
-import { framesAfter, keyEvents, keyLine, kitKeys, nextFrame } from './lib/input.mjs';
+import { framesAfter, keyEvents, keyLine, kitKeys, lastFrameBefore, nextFrame } from './lib/input.mjs';
 import { nextPaint, readoutsListed, waitInPage } from './lib/harness.mjs';
 
 // The strings of the app's frame, in the order and colours it draws them, for the eight numbers
@@ -193,16 +193,21 @@ async function testClickAlone(t) {
     const start = log.lines.length;
     await page.evaluate((button) => document.getElementById(button).click(), id);
     const down = await log.waitFor(keyLine(code, 'down'), start);
+    // A pass shows what its own update did: the frame after the press shows the tap's update,
+    // the frame after the release the next update, which must not turn.
+    const before = lastFrameBefore(log, down);
     const held = await nextFrame(log, down);
     const up = await log.waitFor(keyLine(code, 'up'), down);
     const after = await nextFrame(log, up);
     await framesAfter(log, up, 3);
-    taps.push({ id, updates: after.updates - held.updates, turned: after.heading !== held.heading,
+    taps.push({ id, updates: held.updates - before.updates, turned: held.heading !== before.heading,
+      turnedAfter: after.heading !== held.heading,
       keys: keyEvents(log, start, 'down').length + keyEvents(log, start, 'up').length });
   }
   t.check('a click alone on Turn or Thrust holds its key for one update, then lets it go',
-    taps.every(({ id, updates, turned, keys }) => updates === 1 && keys === 2 && turned === (id !== 'thrust')),
-    taps.map(({ id, updates, turned, keys }) => `${id}: ${updates} updates held, ${turned ? 'turned' : 'not turned'}, ${keys} key events`).join('; '));
+    taps.every(({ id, updates, turned, turnedAfter, keys }) => updates === 1 && keys === 2 && turned === (id !== 'thrust') && !turnedAfter),
+    taps.map(({ id, updates, turned, turnedAfter, keys }) => `${id}: ${updates} updates held, ${turned ? 'turned' : 'not turned'}, `
+      + `${turnedAfter ? 'turned after the release' : 'not after'}, ${keys} key events`).join('; '));
 }
 
 // axe-core's WCAG 2.x A and AA rules, run in the page.
