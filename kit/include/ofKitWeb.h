@@ -46,7 +46,7 @@ std::unique_ptr<ofBaseApp> ofkitWebFreshApp();
 //   Module.onFirstFrame()          the first frame is on the canvas
 //   Module.onClockStarted()        the app's clock has started, its first frames at a steady pace
 //   Module.onFrameText(text)       the latest frame's text, one "#rrggbb text" line per string,
-//                                  a few times a second and once more before the frames rest
+//                                  a few times a second and once more before the frames stop
 //   Module.onExit(status)          Escape has ended the demo; nothing is called into after it
 // Module.kitKeys maps each of ofKit.h's key names (OF_KEY_LEFT, ...) to its code, and the page's
 // own key names for the keys that type no sign (Escape, Enter, ...) too.

@@ -366,14 +366,14 @@ ofkit::FrameBench& bench() { return runner.bench; }
 
 void restartWith(std::unique_ptr<ofBaseApp> app) { runner.freshApp = std::move(app); }
 
-// A rest past the time the waiting text is due hands it over first.
+// A rest until woken hands the waiting text over first. A timed rest does not: the frame after it
+// comes within a frame period and hands the text over then, with the drawing the page does for
+// that frame anyway, rather than on a wake of its own.
 double restAfterPass() {
     if (!runner.benchOffered || runner.displayRequested || runner.clockHeld || runner.freshApp) return 0.0;
-    const std::uint64_t now = ofkit::clock::sourceMilliseconds();
-    const double idle = runner.bench.idleAfter(static_cast<double>(now));
+    const double idle = runner.bench.idleAfter(static_cast<double>(ofkit::clock::sourceMilliseconds()));
     runner.restsUntilWoken = idle < 0.0;
-    if (runner.restsUntilWoken || static_cast<double>(now - runner.frameTextHandedAt) + idle >= frameTextInterval)
-        handWaitingFrameText();
+    if (runner.restsUntilWoken) handWaitingFrameText();
     return runner.restsUntilWoken ? restUntilWoken : idle;
 }
 

@@ -57,9 +57,9 @@ void setSwapInterval(int interval);
 void clockStarted();
 
 // The text of the latest frame shown (its strings and their colours), a few times a second while
-// frames come and once more for the last frame before the loop rests, is suspended or ends: for
-// a platform that shows it as text besides the frame (a web page). It is valid until the next
-// frame.
+// frames come and once more for the last frame before the loop rests until woken, is suspended or
+// ends: for a platform that shows it as text besides the frame (a web page). It is valid until
+// the next frame.
 void showFrameText(const drawing::FrameText& text);
 
 // Calls `pass` again and again until it returns false, then reports frame::loopEnded(). A

@@ -633,7 +633,7 @@ TEST_F(KitBenchTest, TheFramesTextIsHandedOverAFewTimesASecondAndOnceMoreBeforeA
              if (ofManualClock::milliseconds == 5064) ofkit::frame::passesHeld();
          },
          {16, 64, 144, 224}},
-        {"ten frames a second: each frame's, as the loop rests past the time it is due",
+        {"ten frames a second: each frame's, in the pass that shows it",
          [] {
              if (ofManualClock::milliseconds == 5016) bench().setFrameRate(10);
          },
