@@ -502,7 +502,6 @@
       item.appendChild(document.createTextNode(legendNames[index] + ': ' + (run.rate ? run.rate + ' fps' : 'display') + (run.replay ? ', replay' : '')));
       legend.appendChild(item);
     });
-    element('clear-curves').disabled = olderRuns.length === 0;
   }
 
   element('clear-curves').addEventListener('click', function () {

@@ -304,8 +304,7 @@ async function testCompare(t) {
     legend.join('|') === 'before: 15 fps, replay|2 before: 60 fps' && olderDrawn.every((pixels) => pixels > 0),
     `${legend.join('; ')}; pixels ${olderDrawn.join(', ')}`);
   await pressControl(page, '#clear-curves', 'Enter');
-  t.check('Clear older curves empties the legend', await page.evaluate(() => document.querySelectorAll('#plot-legend li').length === 0
-    && document.getElementById('clear-curves').disabled));
+  t.check('Clear older curves empties the legend', await page.evaluate(() => document.querySelectorAll('#plot-legend li').length === 0));
 }
 
 export const browserTests = [
