@@ -10,9 +10,9 @@
 #include "ShipGap.h"
 #include "SteppedSimulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -89,12 +89,30 @@ bool readCount(std::string_view field, std::uint64_t& value) {
     return true;
 }
 
+// What printf's %g writes: a sign, then "inf", "nan", or digits with a fraction and an exponent
+// that may be left out. Checked by hand rather than by strtod, which takes more (hexadecimal,
+// "infinity", leading spaces) and brings the page's program a long double arithmetic of its own.
 bool isNumber(std::string_view field) {
-    if (field.empty() || field.size() > 40) return false;
-    const std::string copy(field);
-    char* end = nullptr;
-    std::strtod(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size();
+    if (field.size() > 40) return false;
+    if (!field.empty() && field.front() == '-') field.remove_prefix(1);
+    if (field == "inf" || field == "nan") return true;
+    const auto digits = [&field] {
+        const std::size_t count = std::min(field.find_first_not_of("0123456789"), field.size());
+        field.remove_prefix(count);
+        return count > 0;
+    };
+    if (!digits()) return false;
+    if (!field.empty() && field.front() == '.') {
+        field.remove_prefix(1);
+        if (!digits()) return false;
+    }
+    if (!field.empty() && field.front() == 'e') {
+        field.remove_prefix(1);
+        if (field.empty() || (field.front() != '+' && field.front() != '-')) return false;
+        field.remove_prefix(1);
+        if (!digits()) return false;
+    }
+    return field.empty();
 }
 
 // Splits `text` into lines at LF, each without a CR before it.

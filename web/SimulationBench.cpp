@@ -1,8 +1,8 @@
 // The page's bench on the demo's side, exported to the page's script as Module._name: the gaps
 // between the ships for its plot and the state's bits for its tests; and a fresh Simulation for
-// the kit's Reset. The page's program runs nothing but a Simulation.
+// the kit's Reset. The page's program runs nothing but a PageSimulation.
 
-#include "Simulation.h"
+#include "PageSimulation.h"
 #include "ofKitControl.h"
 #include "ofKitWeb.h"
 
@@ -63,5 +63,5 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t shipdriftStateBits(int index) {
 }
 }
 
-// Both ships back to the start.
-std::unique_ptr<ofBaseApp> ofkitWebFreshApp() { return std::make_unique<Simulation>(); }
+// Both ships back to the start: a fresh run, or the replay the page asked for.
+std::unique_ptr<ofBaseApp> ofkitWebFreshApp() { return std::make_unique<PageSimulation>(); }

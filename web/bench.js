@@ -1,5 +1,5 @@
-// The page's lab bench: pause, step, slow motion, a frame rate, reset, and a live plot of the gap
-// between the ships. The settings live in the kit (ofKitWeb.h) and in the page's address, which
+// The page's lab bench: pause, step, slow motion, a frame rate, reset, runs (Replay, Save run,
+// Open run, Copy link), and a live plot of the gap between the ships beside earlier runs'. The settings live in the kit (ofKitWeb.h) and in the page's address, which
 // follows them, so that a link reopens the same bench; a value in the address that the page does
 // not know gets one plain line on the page, and its default is used.
 //
@@ -8,17 +8,27 @@
 // more for the last frame before a pause. So it costs the frames in between nothing. It shows the
 // last 20 s of the demo's own time, on a log scale, in the room the canvas leaves, never taking
 // any from it; where there is none it is not shown.
+//
+// Runs: the program records every run and replays one (web/RunBench.cpp); its files and links are
+// written and read by the program's C++, never here. A run value in the address (run=...) opens
+// the page paused at the run's start with it loaded; while the demo is paused the address holds
+// the run so far, so that copying it shares the run. Every line about a run, a file or a link is
+// text set with textContent: nothing read is ever shown as markup.
 (function () {
   'use strict';
   var rates = [0, 15, 30, 60, 144];  // 0: the display's own
   var speeds = { 1: 1, 0.25: 4 };    // speed: the kit's slowdown
   var defaults = { fps: 0, speed: 1, paused: false, plot: true };
-  var longestQuery = 200;
+  var longestQuery = 200;  // not counting a run value, which may take up to longestLink
+  var longestLink = 2000;
   var plotSeconds = 20;
   var smallestGap = 1e-7;  // the readouts' last decimal; smaller gaps, zero too, lie on the floor
   var largestGap = 10;
 
   var settings = Object.assign({}, defaults);
+  var addressRun = null;  // the run value the address gave, until the program has read it
+  var problems = [];      // the lines about the address and the plot
+  var runLine = '';       // the latest line about the runs
   var element = function (id) { return document.getElementById(id); };
 
   // ------------------------------------------------------------------------------------------
@@ -58,11 +68,11 @@
   // The settings in the address, and a line for each value the page cannot use.
   function readAddress() {
     var query = location.search.slice(1);
-    var problems = [];
-    if (query.length > longestQuery) {
-      problems.push("The address's settings are too long (" + query.length + ' characters, at most ' + longestQuery
+    var settingsLength = query.replace(/(^|&)run=[^&]*/g, '').length;
+    if (settingsLength > longestQuery) {
+      problems.push("The address's settings are too long (" + settingsLength + ' characters, at most ' + longestQuery
         + '): the page uses its defaults.');
-      return problems;
+      return;
     }
     var params = new URLSearchParams(query);
     var names = [];
@@ -70,7 +80,10 @@
     names.forEach(function (name) {
       var values = params.getAll(name);
       var field = Object.prototype.hasOwnProperty.call(fields, name) ? fields[name] : null;
-      if (!field) {
+      if (name === 'run') {
+        if (values.length > 1) problems.push('run is given ' + values.length + ' times: the page loads no run.');
+        else addressRun = values[0];
+      } else if (!field) {
         problems.push(shown(name) + ' is not a setting of this page: ignored.');
       } else if (values.length > 1) {
         problems.push(name + ' is given ' + values.length + ' times (' + values.map(function (value) { return name + '=' + shown(value); }).join(', ')
@@ -81,19 +94,29 @@
         settings[name] = field.parse(values[0]);
       }
     });
-    return problems;
   }
 
-  function writeAddress() {
+  // The settings, and the run when `run` is its value.
+  function query(run) {
     var params = new URLSearchParams();
     Object.keys(fields).forEach(function (name) {
       if (settings[name] !== defaults[name]) params.set(name, fields[name].text(settings[name]));
     });
-    var query = params.toString();
-    history.replaceState(history.state, '', (query ? '?' + query : location.pathname) + location.hash);
+    if (run) params.set('run', run);
+    return params.toString();
   }
 
-  function say(lines) {
+  function showAddress(text) {
+    history.replaceState(history.state, '', (text ? '?' + text : location.pathname) + location.hash);
+  }
+
+  // While paused the address holds the run so far, if it is short enough for one.
+  function writeAddress() {
+    showAddress(query(settings.paused ? runLink() : ''));
+  }
+
+  function say() {
+    var lines = runLine ? problems.concat([runLine]) : problems;
     var notice = element('bench-notice');
     notice.textContent = '';
     lines.forEach(function (line) {
@@ -127,7 +150,7 @@
       button.setAttribute('aria-pressed', String(Number(button.dataset.fps) === settings.fps));
     });
     setText(element('plot-rate'), (settings.fps ? settings.fps + ' frames per second' : "the display's own frame rate")
-      + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
+      + (replaying ? ', a replay' : '') + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
     placePlot();
   }
 
@@ -144,10 +167,163 @@
     shipdrift.call('ofkitBenchStep');
   });
   element('slow').addEventListener('click', function () { change('speed', settings.speed === 1 ? 0.25 : 1); });
-  element('reset').addEventListener('click', function () { shipdrift.call('ofkitBenchReset'); });
+  element('reset').addEventListener('click', function () {
+    shipdrift.call('ofkitBenchReset');
+    sayOfRuns('');
+  });
   element('plot-shown').addEventListener('click', function () { change('plot', !settings.plot); });
   Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
     button.addEventListener('click', function () { change('fps', Number(button.dataset.fps)); });
+  });
+
+  // ------------------------------------------------------------------------------------------
+  // Runs
+  // ------------------------------------------------------------------------------------------
+
+  var replaying = false;  // as the program said at the latest frame
+  var saidFull = false;
+
+  function sayOfRuns(line) {
+    runLine = line;
+    say();
+  }
+
+  // The text an export of the program handed out, `length` bytes of it.
+  function handedOut(length) {
+    var at = shipdrift.call('shipdriftHandedOut');
+    return length && at !== undefined ? Module.HEAPU8.slice(at, at + length) : new Uint8Array(0);
+  }
+  var decoder = new TextDecoder();
+  function handedOutText(length) { return decoder.decode(handedOut(length)); }
+
+  // Hands `bytes` to the program, to be opened by the export `opener`: its line, or '' if opened.
+  function openInProgram(bytes, opener) {
+    var at = shipdrift.call('shipdriftInput', bytes.length);
+    if (at === undefined) return 'The demo has ended (Escape): start it again to open a run.';
+    Module.HEAPU8.set(bytes, at);
+    return handedOutText(shipdrift.call(opener));
+  }
+
+  function runLink() {
+    if (!shipdrift.call('shipdriftRunLength')) return '';
+    var link = handedOutText(shipdrift.call('shipdriftRunLink'));
+    if (link.length <= longestLink) return link;
+    sayOfRuns('This run is too long for a link (' + link.length + ' characters, at most ' + longestLink
+      + '): Save run gives its file to share instead.');
+    return '';
+  }
+
+  var loadedLine = 'A run is loaded: Play replays it. During a replay the keys and buttons do not steer; Reset stops it.';
+
+  // A run opened: the next app replays it, at the rate `rate`, paused at its start.
+  function loadOpened(rate) {
+    settings.fps = rate;
+    settings.paused = true;
+    toKit();
+    shipdrift.call('ofkitBenchReset');
+    writeAddress();
+    showSettings();
+    sayOfRuns(loadedLine);
+  }
+
+  // The address's run, before the program's first app: it replays the run at the address's rate.
+  function openRunLink(value) {
+    var line = openInProgram(new TextEncoder().encode(value), 'shipdriftOpenRunLink');
+    if (line) {
+      sayOfRuns(line + ' The page loads no run.');
+    } else {
+      settings.paused = true;
+      sayOfRuns(loadedLine);
+    }
+  }
+
+  // Refused by its size before it is read.
+  function openRunFile(file) {
+    var line = handedOutText(shipdrift.call('shipdriftRunFileSizeProblem', file.size));
+    if (line) {
+      sayOfRuns(line + ' No run is loaded.');
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      var problem = openInProgram(new Uint8Array(buffer), 'shipdriftOpenRunFile');
+      if (problem) sayOfRuns(problem + ' No run is loaded.');
+      else loadOpened(shipdrift.call('shipdriftOpenedRate'));
+    }, function () {
+      sayOfRuns('The file could not be read: no run is loaded.');
+    });
+  }
+
+  // Once a frame's text comes: whether a replay runs, and whether the run has grown past its limit.
+  function followRun() {
+    var now = shipdrift.call('shipdriftReplaying') === 1;
+    if (now && !replaying && runLine !== loadedLine) sayOfRuns('A replay is running: the keys and buttons do not steer until it ends. Reset stops it.');
+    if (now !== replaying) {
+      replaying = now;
+      showSettings();
+    }
+    if (!saidFull) {
+      var full = handedOutText(shipdrift.call('shipdriftRunFull'));
+      if (full) {
+        saidFull = true;
+        sayOfRuns(full);
+      }
+    }
+    if (settings.paused) writeAddress();
+  }
+
+  element('replay').addEventListener('click', function () {
+    var line = handedOutText(shipdrift.call('shipdriftReplay'));
+    saidFull = false;
+    sayOfRuns(line || (settings.paused ? loadedLine : 'A replay is running: the keys and buttons do not steer until it ends. Reset stops it.'));
+  });
+
+  element('save-run').addEventListener('click', function () {
+    var bytes = handedOut(shipdrift.call('shipdriftRunFile'));
+    if (bytes[0] !== 0x23) {  // a run file begins with '#'; anything else is a line
+      sayOfRuns(decoder.decode(bytes));
+      return;
+    }
+    var rate = shipdrift.call('shipdriftRunRate');
+    var download = document.createElement('a');
+    download.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
+    download.download = 'shipdrift-run-' + (rate ? rate + 'fps' : 'display') + '.csv';
+    download.click();
+    setTimeout(function () { URL.revokeObjectURL(download.href); }, 60000);
+  });
+
+  var fileInput = element('run-file');
+  element('open-run').addEventListener('click', function () { fileInput.click(); });
+  fileInput.addEventListener('change', function () {
+    if (fileInput.files.length) openRunFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  // A file dropped anywhere on the page.
+  var carriesFiles = function (event) { return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0; };
+  document.addEventListener('dragover', function (event) {
+    if (carriesFiles(event)) event.preventDefault();
+  });
+  document.addEventListener('drop', function (event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    if (event.dataTransfer.files.length) openRunFile(event.dataTransfer.files[0]);
+  });
+
+  // The link is put in the address too, so that a refused clipboard leaves it there to copy.
+  element('copy-link').addEventListener('click', function () {
+    var link = runLink();
+    if (!link) {
+      if (!shipdrift.call('shipdriftRunLength')) sayOfRuns('There is no run to link to yet: play first.');
+      return;
+    }
+    showAddress(query(link));
+    var refused = function () { sayOfRuns('The browser did not let the page copy the link: copy it from the address bar, which holds it now.'); };
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+      refused();
+      return;
+    }
+    navigator.clipboard.writeText(location.href).then(function () {
+      sayOfRuns('The link to this run is copied (and in the address bar).');
+    }, refused);
   });
 
   // ------------------------------------------------------------------------------------------
@@ -161,7 +337,20 @@
   var context = null;
   var plotStarted = false;
   var grid = document.createElement('canvas');
-  var samples = [];  // { t, position, velocity }, oldest first
+  var samples = [];  // the current run's: { t, position, velocity }, oldest first
+  // A run's samples are kept for an hour of the frames' text, so that it can be drawn beside
+  // later runs as long as they last.
+  var mostSamples = 60 * 60 * 15;
+  var currentRun = { rate: 0, replay: false };
+  // The runs before, newest first, each with its position gap in a colour and dash of its own,
+  // told apart without colour too: { samples, rate, replay, style }.
+  var olderRuns = [];
+  var olderStyles = [
+    { colour: '#117733', dash: [10, 5] },
+    { colour: '#882255', dash: [2, 4] },
+    { colour: '#444444', dash: [12, 4, 2, 4] },
+  ];
+  var archived = 0;
   var room = false;
   var margin = { left: 44, right: 8, top: 8, bottom: 20 };
   var colours = { position: '#0b5cad', velocity: '#b4480c' };
@@ -213,15 +402,26 @@
     });
   }
 
-  // From the left edge: before its first sample the gap was the first sample's (zero before the
-  // demo's start).
-  function drawTrace(box, latest, key) {
-    context.strokeStyle = colours[key];
+  // The first of `list` to draw for the plot's span ending at `latest`: the last one before it.
+  function firstShown(list, latest) {
+    var low = 0;
+    var high = list.length;
+    while (low < high) {
+      var middle = (low + high) >> 1;
+      if (list[middle].t < latest - plotSeconds) low = middle + 1; else high = middle;
+    }
+    return Math.max(low - 1, 0);
+  }
+
+  // On the current run's time axis: a run before is drawn where its clock read the same. The
+  // current run's curves start from the left edge: before its first sample the gap was the
+  // first sample's (zero before the demo's start).
+  function drawTrace(box, latest, list, key, fromEdge) {
+    var xOf = function (t) { return box.left + box.width * (1 - (latest - t) / plotSeconds); };
+    var from = firstShown(list, latest);
     context.beginPath();
-    context.moveTo(box.left, yOf(samples[0][key], box));
-    samples.forEach(function (sample) {
-      context.lineTo(box.left + box.width * (1 - (latest - sample.t) / plotSeconds), yOf(sample[key], box));
-    });
+    context.moveTo(fromEdge ? box.left : xOf(list[from].t), yOf(list[from][key], box));
+    for (var index = from; index < list.length && list[index].t <= latest; ++index) context.lineTo(xOf(list[index].t), yOf(list[index][key], box));
     context.stroke();
   }
 
@@ -237,8 +437,16 @@
     context.clip();
     context.lineWidth = 2 * box.ratio;
     context.lineJoin = 'round';
-    drawTrace(box, latest, 'velocity');
-    drawTrace(box, latest, 'position');
+    olderRuns.forEach(function (run) {
+      context.strokeStyle = run.style.colour;
+      context.setLineDash(run.style.dash.map(function (length) { return length * box.ratio; }));
+      drawTrace(box, latest, run.samples, 'position', false);
+    });
+    context.setLineDash([]);
+    context.strokeStyle = colours.velocity;
+    drawTrace(box, latest, samples, 'velocity', true);
+    context.strokeStyle = colours.position;
+    drawTrace(box, latest, samples, 'position', true);
     context.restore();
   }
 
@@ -246,15 +454,61 @@
     var t = shipdrift.call('shipdriftTime');
     if (t === undefined || Number.isNaN(t)) return;
     var latest = samples.length ? samples[samples.length - 1].t : -Infinity;
-    if (t < latest) samples = [];  // a reset: the app's clock starts again
+    if (t < latest) archive();  // a reset: the app's clock starts again
     if (t !== latest) {
+      if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
       samples.push({ t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap') });
-      var oldest = 0;
-      while (oldest + 1 < samples.length && samples[oldest + 1].t <= t - plotSeconds) ++oldest;
-      if (oldest > 0) samples.splice(0, oldest);
+      currentRun.rate = shipdrift.call('shipdriftRunRate');
+      currentRun.replay = currentRun.replay || replaying;
     }
     if (!plot.hidden) draw();
   }
+
+  // The run that ended becomes the newest of the runs before, the oldest beyond them dropped.
+  function archive() {
+    if (samples.length > 1) {
+      olderRuns.unshift({ samples: samples, rate: currentRun.rate, replay: currentRun.replay, style: olderStyles[archived++ % olderStyles.length] });
+      olderRuns.length = Math.min(olderRuns.length, olderStyles.length);
+    }
+    samples = [];
+    currentRun = { rate: 0, replay: false };
+    showLegend();
+  }
+
+  var legendNames = ['before', '2 before', '3 before'];
+  function showLegend() {
+    var legend = element('plot-legend');
+    legend.textContent = '';
+    olderRuns.forEach(function (run, index) {
+      var item = document.createElement('li');
+      var swatch = document.createElement('canvas');
+      var ratio = window.devicePixelRatio || 1;
+      swatch.width = 28 * ratio;
+      swatch.height = 8 * ratio;
+      swatch.style.width = '28px';
+      swatch.style.height = '8px';
+      swatch.setAttribute('aria-hidden', 'true');
+      var pen = swatch.getContext('2d');
+      if (pen) {
+        pen.strokeStyle = run.style.colour;
+        pen.lineWidth = 2 * ratio;
+        pen.setLineDash(run.style.dash.map(function (length) { return length * ratio; }));
+        pen.beginPath();
+        pen.moveTo(0, 4 * ratio);
+        pen.lineTo(28 * ratio, 4 * ratio);
+        pen.stroke();
+      }
+      item.appendChild(swatch);
+      item.appendChild(document.createTextNode(legendNames[index] + ': ' + (run.rate ? run.rate + ' fps' : 'display') + (run.replay ? ', replay' : '')));
+      legend.appendChild(item);
+    });
+  }
+
+  element('clear-curves').addEventListener('click', function () {
+    olderRuns = [];
+    showLegend();
+    if (context && !plot.hidden) draw();
+  });
 
   // The plot takes the room the canvas and the panel leave, under the panel: under the canvas
   // on a phone held upright, beside the canvas with the panel on a wide screen. A phone held
@@ -302,8 +556,8 @@
   // Start
   // ------------------------------------------------------------------------------------------
 
-  var problems = readAddress();
-  say(problems);
+  readAddress();
+  say();
   writeAddress();
   // Once the page has laid out the canvas and the panel anew, whichever script does it.
   var layoutWatch = new ResizeObserver(placePlot);
@@ -314,21 +568,34 @@
 
   // Before the app's setup, so that a fixed rate or a pause in the address holds from its very
   // first reading.
-  shipdrift.on('ready', toKit);
+  shipdrift.on('ready', function () {
+    if (addressRun !== null) openRunLink(addressRun);
+    addressRun = null;
+    toKit();
+    writeAddress();
+  });
   shipdrift.on('first-frame', function () {
     context = plotCanvas.getContext('2d');
     if (!context) {
       problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');
-      say(problems);
+      say();
     }
     plotStarted = true;
     placePlot();
   });
   shipdrift.on('frame-text', function () {
+    followRun();
     if (context) sample();
   });
+  shipdrift.on('replay-ended', function () {
+    replaying = false;
+    settings.paused = true;
+    sayOfRuns('The replay has ended, and the demo is paused: Replay plays the run again, Play goes on with your keys.');
+    writeAddress();
+    showSettings();
+  });
   shipdrift.on('exit', function () {
-    ['pause', 'step', 'slow', 'reset'].forEach(function (id) {
+    ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link'].forEach(function (id) {
       element(id).disabled = true;
       element(id).title = 'The demo has ended (Escape): start it again to use the bench.';
     });

@@ -8,7 +8,8 @@
 //     'first-frame'    its first frame is on the canvas;
 //     'clock-started'  the app's clock has started, once its first frames came at a steady pace;
 //     'frame-text'     (text) the latest frame's text, one "#rrggbb text" line per string;
-//     'exit'           (status) Escape has ended the demo.
+//     'exit'           (status) Escape has ended the demo;
+//     'replay-ended'   a replay has reached its run's end, and the program has paused the bench.
 //   An event that happens once is handed to a listener that comes after it at once.
 //   shipdrift.call(name, ...arguments)  calls the program's export Module._name, once it is
 //     ready and until the demo has ended; otherwise it does nothing and returns undefined.
@@ -20,9 +21,10 @@ var shipdrift = (function () {
   'use strict';
   var listeners = {};
   var once = {};  // the events that happen once, that have come: their value
+  var repeated = ['frame-text', 'replay-ended'];
 
   function emit(event, value) {
-    if (event !== 'frame-text') once[event] = value;
+    if (repeated.indexOf(event) < 0) once[event] = value;
     (listeners[event] || []).slice().forEach(function (listener) { listener(value); });
   }
 
@@ -31,6 +33,7 @@ var shipdrift = (function () {
   Module.onClockStarted = function () { emit('clock-started'); };
   Module.onFrameText = function (text) { emit('frame-text', text); };
   Module.onExit = function (status) { emit('exit', status); };
+  Module.onReplayEnded = function () { emit('replay-ended'); };
 
   function ended() { return 'exit' in once; }
 

@@ -34,6 +34,14 @@ function(base64_of_hex hex result)
 endfunction()
 
 file(READ ${STYLE} PAGE_STYLE)
+# Its comments are for its readers: the page goes without them.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" PAGE_STYLE "${PAGE_STYLE}")
+string(REGEX REPLACE "\n[ \t]*\n+" "\n" PAGE_STYLE "${PAGE_STYLE}")
 string(SHA256 digest "${PAGE_STYLE}")
 base64_of_hex(${digest} PAGE_STYLE_DIGEST)
-configure_file(${PAGE} ${OUTPUT} @ONLY)
+# The page's comments, likewise (none is inside a script or a style).
+file(READ ${PAGE} page)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+file(WRITE ${OUTPUT}.in "${page}")
+configure_file(${OUTPUT}.in ${OUTPUT} @ONLY)
+file(REMOVE ${OUTPUT}.in)

@@ -37,6 +37,9 @@ void ofkitBenchStep();
 void ofkitBenchReset();
 }
 
+// The bench's frame rate in force: 0 for the display's own, or frames per second.
+int ofkitBenchFrameRate();
+
 // Supplied by a program that offers the bench's Reset: a fresh app, as at start. Without it,
 // Reset does nothing.
 std::unique_ptr<ofBaseApp> ofkitWebFreshApp();

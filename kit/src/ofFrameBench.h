@@ -39,6 +39,9 @@ public:
     // Pauses, and the next frame takes one update.
     void step();
 
+    int frameRate() const { return rate; }
+    bool isPaused() const { return paused; }
+
     // The reading for the app's clock at `now`.
     std::uint64_t milliseconds(double now);
 

@@ -223,11 +223,14 @@ void restartApp(ofBaseApp* app) {
     startApp(app, true);
 }
 
-// The updates of a pass as the bench says: none, one, or at a fixed rate what is due.
+// The updates of a pass as the bench says: none, one, or at a fixed rate what is due. An update
+// that pauses the bench (an app that stops itself, as a replay at its end) is the pass's last, so
+// that Play goes on from the reading that update saw.
 void benchedUpdates() {
     for (int due = runner.bench.updatesDue(static_cast<double>(runner.passStarted)); due > 0; --due) {
         runner.bench.beforeUpdate();
         updateApp();
+        if (runner.bench.isPaused()) break;
     }
 }
 

@@ -31,6 +31,8 @@ void offerWebBench() { ofkit::frame::offerBench(true); }
 // A program that offers no Reset (a test page's) has this one: Reset does nothing.
 __attribute__((weak)) std::unique_ptr<ofBaseApp> ofkitWebFreshApp() { return nullptr; }
 
+int ofkitBenchFrameRate() { return ofkit::frame::bench().frameRate(); }
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ofkitBenchSetFrameRate(int framesPerSecond) {

@@ -521,6 +521,34 @@ TEST_F(KitBenchTest, SettingsHandedOnBeforeTheBenchIsOfferedHoldFromTheAppsStart
     EXPECT_EQ(app.updateTimes, (std::vector<std::uint64_t>{start, start + 33, start + 66}));
 }
 
+// An app that pauses the bench in its own update (a replay at its end) ends its pass there, however
+// many updates were due: at 144 frames a second on passes 50 ms apart, the pass that reaches the
+// app's sixth update takes no seventh, and Play goes on with the rate's next reading.
+TEST_F(KitBenchTest, AnUpdateThatPausesTheBenchIsItsPasssLast) {
+    class PausingApp : public RecordingApp {
+    public:
+        void update() override {
+            RecordingApp::update();
+            if (updateTimes.size() == 6) bench().setPaused(true);
+        }
+    } app;
+    bench().setFrameRate(144);
+    ofStartApp(&app);
+    for (int pass = 0; pass < 3; ++pass) {
+        ofManualClock::milliseconds += 50;
+        ofRunLoopPasses(1);
+    }
+    const std::uint64_t start = app.updateTimes.front();
+    std::vector<std::uint64_t> times;
+    for (const std::uint64_t time : app.updateTimes) times.push_back(time - start);
+    EXPECT_EQ(times, (std::vector<std::uint64_t>{0, 6, 13, 20, 27, 34}));
+    bench().setPaused(false);
+    ofManualClock::milliseconds += 16;
+    ofRunLoopPasses(1);
+    EXPECT_EQ(app.updateTimes.size(), 7u);
+    EXPECT_EQ(app.updateTimes[6] - start, 41u);
+}
+
 // While paused, a tapped key stays down until an update has had it: the single step after it.
 TEST_F(KitBenchTest, ATapWhilePausedActsInTheNextStep) {
     startApp();

@@ -137,6 +137,15 @@ TEST(RunFileTest, AFileThatCannotBeUsedIsNamedInOneLine) {
         {"key not 0 or 1", withField(5, 5, "2"), "Line 6 of the file: its up is not 0 or 1."},
         {"float not a number", withField(5, 12, "=1+1"), "Line 6 of the file: its rk4_y is not a number."},
         {"empty float", withField(5, 19 - 2, ""), "Line 6 of the file: its velocity_gap is not a number."},
+        // Numbers as strtod reads them but %g never writes them.
+        {"hexadecimal float", withField(5, 12, "0x1p3"), "Line 6 of the file: its rk4_y is not a number."},
+        {"infinity spelt out", withField(5, 12, "infinity"), "Line 6 of the file: its rk4_y is not a number."},
+        {"leading space", withField(5, 12, " 1"), "Line 6 of the file: its rk4_y is not a number."},
+        {"plus sign", withField(5, 12, "+1"), "Line 6 of the file: its rk4_y is not a number."},
+        {"no digit before the point", withField(5, 12, ".5"), "Line 6 of the file: its rk4_y is not a number."},
+        {"no digit after the point", withField(5, 12, "1."), "Line 6 of the file: its rk4_y is not a number."},
+        {"exponent without its sign", withField(5, 12, "1e5"), "Line 6 of the file: its rk4_y is not a number."},
+        {"exponent without digits", withField(5, 12, "1e+"), "Line 6 of the file: its rk4_y is not a number."},
         {"rows end early", joined(shorter), "The file's rows end at 966 ms, but its run is 1000 ms long."},
         {"a row past the end", joined(longer), "Line 34 of the file is not the row of frame 31."},
     };

@@ -7,11 +7,11 @@ import { appTime, appTimePassed, nextPaint, readoutsListed, waitInPage, withoutC
 import { pressControl } from './lib/input.mjs';
 
 // The app's state as float bits, in the order bench-run prints them.
-const stateBits = (page) => page.evaluate(() => Array.from({ length: 11 },
+export const stateBits = (page) => page.evaluate(() => Array.from({ length: 11 },
   (_, index) => (Module._shipdriftStateBits(index) >>> 0).toString(16).toUpperCase().padStart(8, '0')).join(' '));
 
 // One Step, by Enter or Space; resolves once the app has taken it.
-async function stepOnce(page, key) {
+export async function stepOnce(page, key) {
   const before = await appTime(page);
   await pressControl(page, '#step', key);
   await waitInPage(page, (time) => Module._shipdriftTime() !== time, before);
@@ -89,8 +89,10 @@ async function testFixedRate(t, { fps, speed }) {
   await stepScript(page, benchScript, benchScriptFrames);
   const again = await stateBits(page);
   const address = await page.evaluate(() => location.search);
+  // Paused, the address also holds the run so far.
+  const settingsKept = address.startsWith(`${query}&run=1.`);
   t.check(`${fps} frames/s: Reset gives a fresh load's state, keeps the settings, and the same keys give the same bits again`,
-    reset === fresh && again === stepped && address === query && log.errors.length === 0,
+    reset === fresh && again === stepped && settingsKept && log.errors.length === 0,
     `${reset === fresh ? 'fresh' : `${reset} against ${fresh}`}; ${again === stepped ? 'same again' : again}; address ${address}`
       + `${log.errors.length ? `; ${log.errors[0]}` : ''}`);
 }
@@ -344,9 +346,9 @@ async function testAddressRoundTrip(t) {
   // Tab from the top of the page until every control was reached (or the focus would leave the
   // page, past its last control).
   await page.evaluate(() => document.activeElement?.blur());
-  const controls = ['pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'plot-shown'];
+  const controls = ['pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'replay', 'save-run', 'open-run', 'copy-link', 'plot-shown'];
   const reached = [];
-  for (let tab = 0; tab < 14 && controls.some((control) => !reached.includes(control)); ++tab) {
+  for (let tab = 0; tab < 20 && controls.some((control) => !reached.includes(control)); ++tab) {
     await page.keyboard.press('Tab');
     reached.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent));
   }

@@ -20,11 +20,12 @@ import * as offline from './offline.mjs';
 import * as page from './page.mjs';
 import * as parity from './parity.mjs';
 import * as rest from './rest.mjs';
+import * as runs from './runs.mjs';
 import * as touch from './touch.mjs';
 
 const [buildWeb, nativeFrames, nativeBuild] = process.argv.slice(2);
 const paths = { buildWeb, nativeFrames, nativeBuild };
-const browserTests = [parity, keys, touch, canvas, page, layout, accessibility, offline, bench, rest].flatMap((feature) => feature.browserTests);
+const browserTests = [parity, keys, touch, canvas, page, layout, accessibility, offline, bench, runs, rest].flatMap((feature) => feature.browserTests);
 const only = process.env.WEB_ONLY ? new RegExp(process.env.WEB_ONLY) : null;
 
 // The whole run's bound: a quarter of an hour for each browser's tests.
