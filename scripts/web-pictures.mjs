@@ -1,5 +1,6 @@
 // Takes the page's pictures in the docs in Chromium: on a desktop and on a phone, a moment after
-// a burst of thrust; scripts/test-web.sh runs it.
+// a burst of thrust, and the plot of one run played at 60 frames per second and replayed at 15,
+// 30 and 144; scripts/test-web.sh runs it.
 //
 //   node web-pictures.mjs BUILD_WEB FOLDER
 
@@ -14,6 +15,42 @@ const pictures = [
   { file: 'web-phone-landscape.png', viewport: { width: 844, height: 390, deviceScaleFactor: 2 } },
   { file: 'web-bench.png', viewport: { width: 1440, height: 810, deviceScaleFactor: 1 }, query: '?fps=30' },
 ];
+
+// Holds `key` for `seconds` of the app's own time.
+async function hold(page, key, seconds) {
+  await page.keyboard.down(key);
+  await appTimePassed(page, (await appTime(page)) + seconds);
+  await page.keyboard.up(key);
+}
+
+// Once a replay started now has reached its run's end.
+const replayEnded = (page) => page.evaluate(() => new Promise((resolve) => shipdrift.on('replay-ended', resolve)));
+
+// A run of thrust and turns played at 60 frames per second, then replayed at 15, 30 and 144: the
+// plot keeps each curve beside the current one.
+async function fourRatesOfOneRun(browser) {
+  const file = 'web-runs.png';
+  const { page } = await openDemo(browser, `${base}/site/index.html?fps=60`, { viewport: { width: 1920, height: 1080, deviceScaleFactor: 2 } });
+  await appTimePassed(page, 0.5);
+  await hold(page, 'ArrowUp', 1);
+  await hold(page, 'ArrowLeft', 0.5);
+  await hold(page, 'ArrowUp', 1);
+  await appTimePassed(page, 6);
+  await page.click('#pause');
+  for (const rate of [15, 30, 144]) {
+    await page.click(`#rates button[data-fps="${rate}"]`);
+    await page.click('#replay');
+    const ended = replayEnded(page);
+    await page.click('#pause');
+    await ended;
+  }
+  await page.screenshot({ path: path.join(folder, file), clip: await page.evaluate(() => {
+    const box = document.getElementById('plot').getBoundingClientRect();
+    return { x: box.left, y: box.top, width: box.width, height: box.height };
+  }) });
+  console.log(`${path.join(folder, file)}: the plot of one run at four rates`);
+  await page.close();
+}
 
 const { server, base } = await startServer(buildWeb);
 try {
@@ -31,6 +68,7 @@ try {
       console.log(`${path.join(folder, file)}: ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`);
       await page.close();
     }
+    await fourRatesOfOneRun(browser);
   });
 } finally {
   server.kill();
