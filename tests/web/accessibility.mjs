@@ -119,8 +119,10 @@ async function testReadoutsOnThePage(t) {
 // the keys the app is given).
 async function testKeyboardControls(t) {
   const demo = await t.openDemo();
-  // Every button and link, in the page's order, each named by its id, address or label.
+  // Every button and link shown, in the page's order, each named by its id, address or label
+  // (the plot's button is not shown where the plot has no room).
   const controls = await demo.page.evaluate(() => [...document.querySelectorAll('button, a[href]')]
+    .filter((control) => !control.closest('[hidden]'))
     .map((control) => control.id || control.getAttribute('href') || control.getAttribute('aria-label')));
   const reached = [];
   for (let tab = 0; tab < controls.length; ++tab) {
