@@ -125,7 +125,7 @@ async function testSameRate(t, fps) {
 }
 
 // Recorded at 60 by Step, the page's file is driftplot's for the run; replayed (played through)
-// at 15 and at 144, whose several updates a frame must stop at the run's end, its file is
+// at 15, 30 and 144 (whose several updates a frame must stop at the run's end), its file is
 // driftplot's for the run at that rate.
 async function testOtherRates(t) {
   const { page } = await t.openDemo('?fps=60&paused=1');
@@ -135,7 +135,7 @@ async function testOtherRates(t) {
   const native = driftplot(t, runFile);
   t.check('the file saved at 60 frames/s is driftplot replay\'s for the run, byte for byte',
     recorded !== null && native.file === recorded, `${recorded?.length ?? 'no'} bytes, driftplot ${native.file?.length ?? native.line}`);
-  for (const fps of [15, 144]) {
+  for (const fps of [15, 30, 144]) {
     await pressControl(page, `#rates button[data-fps="${fps}"]`, 'Enter');
     await replayFromStart(page);
     await pressControl(page, '#pause', 'Enter');
