@@ -9,6 +9,7 @@
 # browser tests whose "browser: name" matches.
 #   test-web.sh           run the tests
 #   test-web.sh measure   frames per second and main-thread work per frame, against a bare page
+#                         (REPLAYING=1: while the demo replays a run, three earlier curves shown)
 #   test-web.sh slow-phone  the first frame on an emulated slow phone, against a bare page, with
 #                         the bytes on the wire
 #   test-web.sh rest      the page's main-thread work per second paused, ended and at fixed rates,

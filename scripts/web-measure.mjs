@@ -3,7 +3,9 @@
 // on both alike; scripts/test-web.sh runs it.
 //
 //   node web-measure.mjs BUILD_WEB frames       frames per second and main-thread work per frame
-//                                               (PAIRS, default 8; SECONDS_PER_RUN, default 3)
+//                                               (PAIRS, default 8; SECONDS_PER_RUN, default 3;
+//                                               REPLAYING=1: the demo measured while it replays a
+//                                               run, with three earlier curves on the plot)
 //   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
 //                                               on the wire (LOADS of each, default 7)
 //   node web-measure.mjs BUILD_WEB rest         the demo's main-thread work per second playing,
@@ -11,7 +13,7 @@
 //                                               each state begins (ROUNDS, default 3;
 //                                               SECONDS_PER_RUN, default 10)
 
-import { animationFrames, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
+import { animationFrames, appTime, appTimePassed, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
 
 const [buildWeb, mode] = process.argv.slice(2);
 
@@ -30,7 +32,29 @@ const median = (values) => {
 // Room for the bench's plot beside the demo, so that the page is measured with it shown.
 const measureViewport = { width: 1600, height: 900 };
 
+// A run of a second's thrust, 8 s long, played and then replayed three times, each to its end;
+// then a fourth replay starts, which the measure watches with the three earlier curves drawn.
+async function replayWithThreeCurves(page, seconds) {
+  await appTimePassed(page, 0.5);
+  await page.keyboard.down('ArrowUp');
+  await appTimePassed(page, (await appTime(page)) + 1);
+  await page.keyboard.up('ArrowUp');
+  await appTimePassed(page, seconds + 5);
+  await page.click('#pause');
+  const replay = async () => {
+    await page.click('#replay');
+    await page.click('#pause');
+  };
+  for (let round = 0; round < 3; ++round) {
+    const ended = page.evaluate(() => new Promise((resolve) => shipdrift.on('replay-ended', resolve)));
+    await replay();
+    await ended;
+  }
+  await replay();
+}
+
 async function measureFrames(browser, base) {
+  const replaying = process.env.REPLAYING === '1';
   const pages = pagesOf(base);
   const pairs = Number(process.env.PAIRS ?? 8);
   const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
@@ -43,6 +67,7 @@ async function measureFrames(browser, base) {
       const { page, log } = await openUntil(context, url, firstLine, { viewport: measureViewport });
       // Settled: the browser's uneven first frames are behind.
       await animationFrames(page, log, 60);
+      if (replaying && name === 'shipdrift page') await replayWithThreeCurves(page, seconds);
       const plotShown = await page.evaluate(() => document.getElementById('plot')?.hidden === false);
       const session = await page.createCDPSession();
       await session.send('Performance.enable');
