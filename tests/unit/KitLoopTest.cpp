@@ -547,6 +547,7 @@ TEST_F(KitBenchTest, AnUpdateThatPausesTheBenchIsItsPasssLast) {
     ofRunLoopPasses(1);
     EXPECT_EQ(app.updateTimes.size(), 7u);
     EXPECT_EQ(app.updateTimes[6] - start, 41u);
+    ofStopApp();  // before the app on this stack goes
 }
 
 // While paused, a tapped key stays down until an update has had it: the single step after it.
