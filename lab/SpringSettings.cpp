@@ -4,8 +4,9 @@
 
 #include "SpringSettings.h"
 
+#include "ofKit.h"
+
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -48,11 +49,7 @@ std::string shown(std::string_view text) {
     return result;
 }
 
-std::string formatted(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+std::string formatted(float value) { return ofToGeneralString(value, 6); }
 
 SettingReading readSetting(std::string_view name, std::string_view text, const char* what, float least, float greatest,
                            float fallback) {
