@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -42,15 +43,8 @@ char* writeWhole(char* out, std::uint32_t value, int width) {
 
 // With `padded`, leading zeros make at least one digit before the point and one more, so that
 // rounding at any decimal has both a digit to keep and one to look at.
-ExactDecimal exactDecimal(double value, bool padded) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    // frexp gives a fraction in [0.5, 1): 53 bits of it make the whole mantissa.
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
-    // A subnormal's mantissa has trailing zero bits that frexp shifted in: drop them, for the
-    // least exponent that any double needs, -1074.
-    for (; exponent < -1074; ++exponent) mantissa >>= 1;
+// mantissa * 2^exponent, for any exponent from -1075 (half the least subnormal) to 971.
+ExactDecimal exactDecimal(std::uint64_t mantissa, int exponent, bool padded) {
     // Little-endian limbs of nine decimal digits each.
     constexpr std::uint32_t limbBase = 1000000000;
     std::array<std::uint32_t, 90> limbs{};
@@ -86,6 +80,18 @@ ExactDecimal exactDecimal(double value, bool padded) {
         result.size = leastSize;
     }
     return result;
+}
+
+ExactDecimal exactDecimal(double value, bool padded) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // frexp gives a fraction in [0.5, 1): 53 bits of it make the whole mantissa.
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    // A subnormal's mantissa has trailing zero bits that frexp shifted in: drop them, for the
+    // least exponent that any double needs, -1074.
+    for (; exponent < -1074; ++exponent) mantissa >>= 1;
+    return exactDecimal(mantissa, exponent, padded);
 }
 
 // Rounds the digits to their first `kept` (>= 1), halfway cases to even; a carry out of the
@@ -191,4 +197,107 @@ std::string ofToGeneralString(double value, int precision) {
     const std::size_t end = digits.find_last_not_of('0') + 1;
     if (end > point) text.append(".").append(digits, point, end - point);
     return text;
+}
+
+namespace {
+
+// A decimal number's significant digits and the power of ten of its first: 0.0305 is ("305", -2).
+// Zero has no digits.
+struct Significand {
+    std::string digits;
+    int firstPower;
+};
+
+Significand significand(const ExactDecimal& exact) {
+    const std::string_view digits(exact.digits.data(), exact.size);
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == digits.npos) return {"", 0};
+    const std::size_t last = digits.find_last_not_of('0');
+    return {std::string(digits.substr(first, last + 1 - first)),
+            static_cast<int>(exact.size - first) - 1 - exact.fractionDigits};
+}
+
+// -1, 0 or 1 as a is below, at or above b (both not negative).
+int compare(const Significand& a, const Significand& b) {
+    if (a.digits.empty() || b.digits.empty()) return static_cast<int>(!a.digits.empty()) - !b.digits.empty();
+    if (a.firstPower != b.firstPower) return a.firstPower < b.firstPower ? -1 : 1;
+    const int order = a.digits.compare(b.digits);
+    return (order > 0) - (order < 0);
+}
+
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double fromBits(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The exact midpoint between the positive double with `bits` and the next one up.
+Significand midpointAbove(std::uint64_t bits) {
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    return significand(exactDecimal(2 * mantissa + 1, exponent - 1, false));
+}
+
+}  // namespace
+
+double ofToDouble(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
+    long long power = 0;  // the written exponent, held where no double can reach
+    for (std::size_t at = exponentAt + 1; at < text.size(); ++at)
+        if (text[at] >= '0' && text[at] <= '9') power = std::min(power * 10 + (text[at] - '0'), 100000LL);
+    if (exponentAt + 1 < text.size() && text[exponentAt + 1] == '-') power = -power;
+    Significand written{"", 0};
+    int point = static_cast<int>(std::min(text.find('.'), exponentAt));
+    for (std::size_t at = 0; at < exponentAt; ++at) {
+        if (text[at] == '.') continue;
+        if (written.digits.empty() && text[at] == '0') {
+            --point;
+            continue;
+        }
+        written.digits += text[at];
+    }
+    while (!written.digits.empty() && written.digits.back() == '0') written.digits.pop_back();
+    const long long firstPower = power + point - 1;
+    double value = 0.0;
+    if (!written.digits.empty() && firstPower > 309) {
+        value = HUGE_VAL;
+    } else if (!written.digits.empty() && firstPower >= -325) {
+        written.firstPower = static_cast<int>(firstPower);
+        // A first guess within a few hundred units in the last place, then moved one double at a
+        // time until the written number lies between the midpoints around it, ties to even.
+        std::uint64_t leading = 0;
+        for (std::size_t i = 0; i < 18; ++i)
+            leading = leading * 10 + (i < written.digits.size() ? written.digits[i] - '0' : 0);
+        value = static_cast<double>(leading);
+        for (int shift = written.firstPower - 17; shift < 0; ++shift) value /= 10;
+        for (int shift = written.firstPower - 17; shift > 0; --shift) value *= 10;
+        std::uint64_t bits = bitsOf(value);
+        for (;;) {
+            // Infinity is as far up as a double goes; the guess may overshoot to it.
+            const int belowUpper = bits == bitsOf(HUGE_VAL) ? -1 : compare(written, midpointAbove(bits));
+            if (belowUpper > 0 || (belowUpper == 0 && bits % 2 == 1)) {
+                ++bits;
+                continue;
+            }
+            if (bits == 0) break;
+            const int aboveLower = compare(written, midpointAbove(bits - 1));
+            if (aboveLower < 0 || (aboveLower == 0 && bits % 2 == 1)) {
+                --bits;
+                continue;
+            }
+            break;
+        }
+        value = fromBits(bits);
+    }
+    return negative ? -value : value;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -239,6 +240,63 @@ TEST(OfToGeneralStringTest, AgreesWithPrintfOnManyBitPatterns) {
         ASSERT_EQ(ofToGeneralString(value, precision), printfGeneral(value, precision));
         if (std::fabs(value) < 1e30) {
             ASSERT_EQ(ofToString(value, precision), printfFixed(value, precision));
+        }
+    }
+}
+
+// Plain decimals as strtod reads them: halfway cases between doubles (to even), the smallest
+// and largest doubles and past them, long digit strings, signs and zeros.
+TEST(OfToDoubleTest, ReadsPlainDecimalsAsStrtodDoes) {
+    const char* texts[] = {"40",
+                           "2.5",
+                           "1e2",
+                           "+7",
+                           "-0",
+                           "-0.0",
+                           "0",
+                           "000.000",
+                           "0.1",
+                           "1000.0000000000000001",
+                           "9007199254740993",
+                           "9007199254740995",
+                           "1.00000000000000011102230246251565404236316680908203125",
+                           "1.00000000000000011102230246251565404236316680908203126",
+                           "4.9406564584124654e-324",
+                           "2.4703282292062327e-324",
+                           "2.4703282292062328e-324",
+                           "1e-400",
+                           "1.7976931348623157e308",
+                           "1.7976931348623158e308",
+                           "1.797693134862315807e308",
+                           "1.797693134862315808e308",
+                           "1e309",
+                           "0.000000000000000000000000000000000000000001e42",
+                           "123456789012345678901234567890",
+                           "3.4028235677973366e38",
+                           "1E3",
+                           "5e-1"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text, nullptr);
+        const double read = ofToDouble(text);
+        EXPECT_EQ(std::memcmp(&expected, &read, sizeof read), 0)
+            << ofToGeneralString(read, 17) << " not " << ofToGeneralString(expected, 17);
+    }
+    // Every double's shortest round trip and its neighbours' midpoints, from a fixed sequence.
+    std::uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 3000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value;
+        const std::uint64_t bits = state & 0x7FEFFFFFFFFFFFFFu;
+        std::memcpy(&value, &bits, sizeof value);
+        for (const int precision : {17, 25, 40}) {
+            const std::string text = printfGeneral(value, precision);
+            SCOPED_TRACE(text);
+            const double expected = std::strtod(text.c_str(), nullptr);
+            const double read = ofToDouble(text);
+            ASSERT_EQ(std::memcmp(&expected, &read, sizeof read), 0);
         }
     }
 }
