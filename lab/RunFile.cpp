@@ -9,10 +9,10 @@
 #include "RunUpdates.h"
 #include "ShipGap.h"
 #include "SteppedSimulation.h"
+#include "ofKit.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -26,17 +26,18 @@ void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::
                const Simulation& app) {
     const SpaceShip& euler = *app.eulerShip;
     const SpaceShip& rk4 = *app.rk4Ship;
-    // %.9g gives every float back to its bits; %.17g every double. Both print the exact decimal
-    // rounded once, which glibc and musl agree on.
-    char row[400];
-    const int length = std::snprintf(
-        row, sizeof row, "%llu,%lu,%lu,%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g,%.17g\n",
-        static_cast<unsigned long long>(frame), static_cast<unsigned long>(time), static_cast<unsigned long>(step),
-        keys.left, keys.right, keys.up, euler.state.position.x, euler.state.position.y, euler.state.velocity.x,
-        euler.state.velocity.y, euler.heading, rk4.state.position.x, rk4.state.position.y, rk4.state.velocity.x,
-        rk4.state.velocity.y, rk4.heading, shipGap(euler.state.position, rk4.state.position),
-        shipGap(euler.state.velocity, rk4.state.velocity));
-    text.append(row, static_cast<std::size_t>(length));
+    // Nine significant digits give every float back to its bits, 17 every double, printed as
+    // "%.9g" and "%.17g" print the exact decimal rounded once.
+    text += std::to_string(frame) + ',' + std::to_string(time) + ',' + std::to_string(step) + ',' +
+            (keys.left ? '1' : '0') + ',' + (keys.right ? '1' : '0') + ',' + (keys.up ? '1' : '0');
+    for (const float single :
+         {euler.state.position.x, euler.state.position.y, euler.state.velocity.x, euler.state.velocity.y, euler.heading,
+          rk4.state.position.x, rk4.state.position.y, rk4.state.velocity.x, rk4.state.velocity.y, rk4.heading})
+        text += ',' + ofToGeneralString(single, 9);
+    for (const double gap :
+         {shipGap(euler.state.position, rk4.state.position), shipGap(euler.state.velocity, rk4.state.velocity)})
+        text += ',' + ofToGeneralString(gap, 17);
+    text += '\n';
 }
 
 // The name of field `index`, from the header.

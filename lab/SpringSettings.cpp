@@ -4,9 +4,9 @@
 
 #include "SpringSettings.h"
 
+#include "ofKit.h"
+
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -48,17 +48,12 @@ std::string shown(std::string_view text) {
     return result;
 }
 
-std::string formatted(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+std::string formatted(float value) { return ofToGeneralString(value, 6); }
 
 SettingReading readSetting(std::string_view name, std::string_view text, const char* what, float least, float greatest,
                            float fallback) {
     if (isPlainDecimal(text)) {
-        const std::string digits(text);
-        const double value = std::strtod(digits.c_str(), nullptr);
+        const double value = ofToDouble(text);
         // Adding 0 turns "-0" into 0, so that a zero damping is one value whatever its sign.
         if (value >= least && value <= greatest) return {static_cast<float>(value + 0.0), {}};
     }

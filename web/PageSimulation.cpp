@@ -19,6 +19,11 @@ std::shared_ptr<const RecordedRun>& nextReplay() {
 
 const RecordedRun noRun;
 
+SpringSettings& chosenSpring() {
+    static SpringSettings spring;
+    return spring;
+}
+
 EM_JS(void, tellPageReplayEnded, (), {
     if (Module['onReplayEnded']) Module['onReplayEnded']();
 });
@@ -31,15 +36,26 @@ PageSimulation::PageSimulation() : replayed(std::exchange(nextReplay(), nullptr)
 
 void PageSimulation::replayNext(const RecordedRun& run) { nextReplay() = std::make_shared<RecordedRun>(run); }
 
+void PageSimulation::useSpring(const SpringSettings& spring) { chosenSpring() = spring; }
+
+const SpringSettings& PageSimulation::spring() { return chosenSpring(); }
+
+void PageSimulation::setup() {
+    Simulation::setup();
+    lab.emplace(*this, chosenSpring());
+}
+
 void PageSimulation::update() {
     if (!kitUpdateSeen) {
         kitUpdateSeen = true;
         Simulation::update();
+        lab->followUpdate();
         return;
     }
     const auto reading = static_cast<std::uint32_t>(ofGetElapsedTimeMillis());
     if (replayer) replayer->applyDue(reading, keyState);
     Simulation::update();
+    lab->followUpdate();
     if (!recorder) recorder.emplace(ofkitBenchFrameRate());
     recorder->record(reading, keyState);
     if (replayer && replayer->ended(reading)) {

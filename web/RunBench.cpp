@@ -1,10 +1,9 @@
 // The page's runs on the demo's side, exported to the page's script as Module._name: Replay, the
-// run's file and link, and opening a file or a link. Text goes both ways through two buffers:
-// each export that makes text puts it in the handed-out one and returns its length in bytes (the
-// page reads it from the program's memory at shipdriftHandedOut()), and the page writes a file or
-// a link into the one shipdriftInput() makes before opening it. Nothing read is ever run.
+// run's file and link, and opening a file or a link. Text goes both ways through PageText.
+// Nothing read is ever run.
 
 #include "PageSimulation.h"
+#include "PageText.h"
 #include "RunFile.h"
 #include "RunLink.h"
 #include "RunRecorder.h"
@@ -15,19 +14,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
 PageSimulation* page() { return static_cast<PageSimulation*>(ofGetAppPtr()); }
 
-std::string handedOut;
-std::string input;
 int openedRate = RecordedRun::displayRate;
 
-int handOut(std::string text) {
-    handedOut = std::move(text);
-    return static_cast<int>(handedOut.size());
-}
+int handOut(std::string text) { return PageText::handOut(std::move(text)); }
 
 // A run opened from a file or a link is replayed by the next app, which the page starts with the
 // run's rate and paused at its start.
@@ -41,14 +36,6 @@ int opened(const RecordedRun& run, const std::string& error) {
 }  // namespace
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE const char* shipdriftHandedOut() { return handedOut.data(); }
-
-// Room for `size` bytes from the page, which it then opens.
-EMSCRIPTEN_KEEPALIVE char* shipdriftInput(int size) {
-    input.assign(static_cast<std::size_t>(size < 0 ? 0 : size), '\0');
-    return input.data();
-}
 
 // Resets the demo into a replay of the run the app replays, or else of its own: nothing, or a
 // line saying why not.
@@ -95,12 +82,12 @@ EMSCRIPTEN_KEEPALIVE int shipdriftRunFileSizeProblem(double bytes) {
 // The input opened as a run file or as a link's run value: nothing, or the one line that says
 // what is wrong with it.
 EMSCRIPTEN_KEEPALIVE int shipdriftOpenRunFile() {
-    const RunFile::Read read = RunFile::read(input);
+    const RunFile::Read read = RunFile::read(PageText::input());
     return opened(read.run, read.error);
 }
 
 EMSCRIPTEN_KEEPALIVE int shipdriftOpenRunLink() {
-    const RunLink::Decoded decoded = RunLink::decode(input);
+    const RunLink::Decoded decoded = RunLink::decode(PageText::input());
     return opened(decoded.run, decoded.error);
 }
 

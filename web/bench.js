@@ -18,7 +18,7 @@
   'use strict';
   var rates = [0, 15, 30, 60, 144];  // 0: the display's own
   var speeds = { 1: 1, 0.25: 4 };    // speed: the kit's slowdown
-  var defaults = { fps: 0, speed: 1, paused: false, plot: true };
+  var defaults = { fps: 0, speed: 1, paused: false, plot: true, k: 10, b: 1 };
   var longestQuery = 200;  // not counting a run value, which may take up to longestLink
   var longestLink = 2000;
   var plotSeconds = 20;
@@ -61,7 +61,12 @@
       offered: '0 or 1',
       instead: 'the plot shown',
     },
+    // The spring's stiffness and damping: their text is read by the program (readSpring), which
+    // gives the line about a value it refuses.
+    k: { parse: String, text: String, instead: 'the default 10' },
+    b: { parse: String, text: String, instead: 'the default 1' },
   };
+  var springReaders = { k: ['shipdriftReadStiffness', 'shipdriftStiffness'], b: ['shipdriftReadDamping', 'shipdriftDamping'] };
 
   function shown(text) { return text.length > 24 ? text.slice(0, 24) + '\u2026' : text; }
 
@@ -150,7 +155,7 @@
       button.setAttribute('aria-pressed', String(Number(button.dataset.fps) === settings.fps));
     });
     setText(element('plot-rate'), (settings.fps ? settings.fps + ' frames per second' : "the display's own frame rate")
-      + (replaying ? ', a replay' : '') + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
+      + (settings.k !== defaults.k || settings.b !== defaults.b ? ', k ' + settings.k + ', b ' + settings.b : '') + (replaying ? ', a replay' : '') + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
     placePlot();
   }
 
@@ -224,6 +229,18 @@
     writeAddress();
     showSettings();
     sayOfRuns(loadedLine);
+  }
+
+  // The spring's settings from the address, before the program's first app: a value the program
+  // refuses gets its line, and the default.
+  function readSpring() {
+    Object.keys(springReaders).forEach(function (name) {
+      if (typeof settings[name] !== 'string') return;
+      var line = openInProgram(new TextEncoder().encode(settings[name]), springReaders[name][0]);
+      if (line) problems.push(line);
+      settings[name] = shipdrift.call(springReaders[name][1]);
+    });
+    say();
   }
 
   // The address's run, before the program's first app: it replays the run at the address's rate.
@@ -569,10 +586,12 @@
   // Before the app's setup, so that a fixed rate or a pause in the address holds from its very
   // first reading.
   shipdrift.on('ready', function () {
+    readSpring();
     if (addressRun !== null) openRunLink(addressRun);
     addressRun = null;
     toKit();
     writeAddress();
+    showSettings();
   });
   shipdrift.on('first-frame', function () {
     context = plotCanvas.getContext('2d');

@@ -257,3 +257,13 @@ std::string ofToString(double value, int precision);
 // The same text written into [first, last) without touching the heap. Returns one past the
 // last character written, or `first` (nothing written) when the text does not fit.
 char* ofToChars(char* first, char* last, double value, int precision);
+
+// `value` as printf's "%.*g" writes it in the C locale: `precision` significant digits (6 when
+// negative, 1 when 0), in fixed or exponent notation as the value's size asks, trailing zeros
+// dropped: "0.1" for (0.1, 9), "1e+09" for (1e9, 6).
+std::string ofToGeneralString(double value, int precision);
+
+// The double nearest a plain decimal number ("-40", "2.5", "1e2": a sign, digits with a point,
+// an exponent; the caller has checked the form), halfway cases to even, as strtod reads it in
+// the C locale; infinite past the largest double.
+double ofToDouble(std::string_view text);

@@ -412,7 +412,7 @@ bool running() { return !runner.quitRequested; }
 void loopEnded() { endRun(); }
 
 void displayUnusable(const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", ofkit::platform::programName().c_str(), problem.c_str());
+    std::fputs((ofkit::platform::programName() + ": " + problem + "\n").c_str(), stderr);
     std::exit(1);
 }
 

@@ -3,7 +3,7 @@
 
 #include "ofFramePace.h"
 
-#include <algorithm>
+#include "ofInsertionSort.h"
 
 namespace ofkit {
 
@@ -16,7 +16,7 @@ bool FramePace::steadyAt(double now) {
     if (now - firstPass >= longestWait) return true;
     if (count < intervalsCompared) return false;
     std::array<double, intervalsCompared> sorted = intervals;
-    std::sort(sorted.begin(), sorted.end());
+    insertionSortBy(sorted, [](double interval) { return interval; });
     const double median = sorted[intervalsCompared / 2];
     return median <= slowestSteadyInterval && sorted.front() >= median / 2.0 && sorted.back() <= median * 1.5;
 }

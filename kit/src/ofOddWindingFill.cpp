@@ -4,6 +4,8 @@
 
 #include "ofOddWindingFill.h"
 
+#include "ofInsertionSort.h"
+
 #include <algorithm>
 
 namespace ofkit {
@@ -49,7 +51,7 @@ const std::vector<ClipPoint>& OddWindingFill::triangulate(const ClipPoint* point
             if ((lowGap < 0.0 && highGap > 0.0) || (lowGap > 0.0 && highGap < 0.0))
                 cuts.push_back(low + (high - low) * lowGap / (lowGap - highGap));
         }
-    std::sort(cuts.begin(), cuts.end());
+    insertionSortBy(cuts, [](double cut) { return cut; });
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
     for (std::size_t cut = 0; cut + 1 < cuts.size(); ++cut) {
@@ -59,7 +61,7 @@ const std::vector<ClipPoint>& OddWindingFill::triangulate(const ClipPoint* point
         spans.clear();
         for (const Edge& edge : edges)
             if (edge.y0 < middle && middle < edge.y1) spans.push_back({edge.xAt(middle), edge.xAt(bottom), edge.xAt(top)});
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.middle < b.middle; });
+        insertionSortBy(spans, [](const Span& span) { return span.middle; });
         for (std::size_t left = 0; left + 1 < spans.size(); left += 2) {
             const Span& l = spans[left];
             const Span& r = spans[left + 1];

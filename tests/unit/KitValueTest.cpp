@@ -7,7 +7,9 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -164,6 +166,137 @@ TEST(OfToStringTest, MatchesPrintfFixedInTheCLocale) {
         EXPECT_EQ(text, printfFixed(row.value, row.precision));
         if (row.text) {
             EXPECT_EQ(text, row.text);
+        }
+    }
+}
+
+std::string printfGeneral(double value, int precision) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    return text;
+}
+
+// The run file's precisions (9 gives a float back, 17 a double) and printf's corners: a carry
+// into a new digit that moves the notation (9.9999 to "1e+01"), the edges of fixed notation
+// (1e-4 and 1e-5; the precision's own power of ten), zeros with their sign.
+TEST(OfToGeneralStringTest, MatchesPrintfGeneral) {
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0.1, 17, "0.10000000000000001"},
+        {static_cast<double>(0.1f), 9, "0.100000001"},
+        {1.0, 9, "1"},
+        {1e9, 6, "1e+09"},
+        {999999.5, 6, "1e+06"},
+        {99999.95, 6, "99999.9"},  // the double lies just below the halfway point
+        {9.99996, 5, "10"},
+        {0.0001, 6, "0.0001"},
+        {0.00001, 6, "1e-05"},
+        {123456789.0, 9, "123456789"},
+        {1234567890.0, 9, "1.23456789e+09"},
+        {0.0, 9, "0"},
+        {-0.0, 17, "-0"},
+        {2.5, 0, "2"},
+        {25.0, 1, "2e+01"},
+        {1e300, 17, "1.0000000000000001e+300"},
+        {std::numeric_limits<double>::denorm_min(), 17, "4.9406564584124654e-324"},
+        {DBL_MAX, 17, "1.7976931348623157e+308"},
+        {-doubleInfinity, 9, "-inf"},
+        {-doubleNotANumber, 9, "-nan"},
+        {0.5, -1, "0.5"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.text) + " precision " + std::to_string(row.precision));
+        EXPECT_EQ(ofToGeneralString(row.value, row.precision), row.text);
+        EXPECT_EQ(printfGeneral(row.value, row.precision), row.text);
+    }
+}
+
+// Doubles from every exponent, and floats as the readouts and the run file print them, against
+// glibc's exact printf: bit patterns from a fixed sequence.
+TEST(OfToGeneralStringTest, AgreesWithPrintfOnManyBitPatterns) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        double value;
+        const std::uint64_t bits = next();
+        if (i % 2 == 0) {
+            std::memcpy(&value, &bits, sizeof value);
+        } else {
+            float single;
+            const auto low = static_cast<std::uint32_t>(bits);
+            std::memcpy(&single, &low, sizeof single);
+            value = single;
+        }
+        const int precision = static_cast<int>(next() % 20);
+        SCOPED_TRACE(printfGeneral(value, 17) + " precision " + std::to_string(precision));
+        ASSERT_EQ(ofToGeneralString(value, precision), printfGeneral(value, precision));
+        if (std::fabs(value) < 1e30) {
+            ASSERT_EQ(ofToString(value, precision), printfFixed(value, precision));
+        }
+    }
+}
+
+// Plain decimals as strtod reads them: halfway cases between doubles (to even), the smallest
+// and largest doubles and past them, long digit strings, signs and zeros.
+TEST(OfToDoubleTest, ReadsPlainDecimalsAsStrtodDoes) {
+    const char* texts[] = {"40",
+                           "2.5",
+                           "1e2",
+                           "+7",
+                           "-0",
+                           "-0.0",
+                           "0",
+                           "000.000",
+                           "0.1",
+                           "1000.0000000000000001",
+                           "9007199254740993",
+                           "9007199254740995",
+                           "1.00000000000000011102230246251565404236316680908203125",
+                           "1.00000000000000011102230246251565404236316680908203126",
+                           "4.9406564584124654e-324",
+                           "2.4703282292062327e-324",
+                           "2.4703282292062328e-324",
+                           "1e-400",
+                           "1.7976931348623157e308",
+                           "1.7976931348623158e308",
+                           "1.797693134862315807e308",
+                           "1.797693134862315808e308",
+                           "1e309",
+                           "0.000000000000000000000000000000000000000001e42",
+                           "123456789012345678901234567890",
+                           "3.4028235677973366e38",
+                           "1E3",
+                           "5e-1"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text, nullptr);
+        const double read = ofToDouble(text);
+        EXPECT_EQ(std::memcmp(&expected, &read, sizeof read), 0)
+            << ofToGeneralString(read, 17) << " not " << ofToGeneralString(expected, 17);
+    }
+    // Every double's shortest round trip and its neighbours' midpoints, from a fixed sequence.
+    std::uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 3000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value;
+        const std::uint64_t bits = state & 0x7FEFFFFFFFFFFFFFu;
+        std::memcpy(&value, &bits, sizeof value);
+        for (const int precision : {17, 25, 40}) {
+            const std::string text = printfGeneral(value, precision);
+            SCOPED_TRACE(text);
+            const double expected = std::strtod(text.c_str(), nullptr);
+            const double read = ofToDouble(text);
+            ASSERT_EQ(std::memcmp(&expected, &read, sizeof read), 0);
         }
     }
 }

@@ -294,6 +294,11 @@ const badAddressCases = [
   { query: '?paused=yes', line: /^paused=yes is not 0 or 1: the page uses playing\.$/ },
   { query: '?plot=2', line: /^plot=2 is not 0 or 1: the page uses the plot shown\.$/ },
   { query: '?zoom=3', line: /^zoom is not a setting of this page: ignored\.$/ },
+  { query: '?k=abc', line: /^k=abc is not a stiffness from 1 to 1000: the default 10 is used\.$/ },
+  { query: '?k=0', line: /^k=0 is not a stiffness from 1 to 1000: the default 10 is used\.$/ },
+  { query: '?k=1e9', line: /^k=1e9 is not a stiffness from 1 to 1000: the default 10 is used\.$/ },
+  { query: '?b=-1', line: /^b=-1 is not a damping from 0 to 10: the default 1 is used\.$/ },
+  { query: '?k=40&k=50', line: /^k is given 2 times \(k=40, k=50\): the page uses the default 10\.$/ },
 ];
 
 async function testBadAddress(t, { query, line }) {
@@ -412,6 +417,31 @@ async function testPlotPlace(t, { name, viewport, where, scrolled = false }) {
     `canvas ${canvas.right - canvas.left} px wide (${without.canvas.right - without.canvas.left} without), plot at (${plot.left}, ${plot.top})-(${plot.right}, ${plot.bottom})`);
 }
 
+// The spring from the address: taken with no line, shown beside the rate, kept in the address;
+// at k=40 and 15 frames per second the RK4 step is unstable (its step past 2b/k), so the red
+// ship's swings grow past where it started while Euler's die away.
+async function testSpringInTheAddress(t) {
+  const { page, log } = await t.openDemo('?fps=15&k=40');
+  await appTimePassed(page, 4);
+  const shown = await page.evaluate(() => {
+    const float = (index) => new Float32Array(new Uint32Array([Module._shipdriftStateBits(index)]).buffer)[0];
+    return {
+      lines: document.getElementById('bench-notice').textContent,
+      rate: document.getElementById('plot-rate').textContent,
+      search: location.search,
+      spring: [Module._shipdriftStiffness(), Module._shipdriftDamping()],
+      euler: Math.hypot(float(1), float(2)),
+      rk4: Math.hypot(float(6), float(7)),
+    };
+  });
+  t.check('k=40 in the address: no line, shown beside the rate, kept in the address, the program\'s spring',
+    shown.lines === '' && /^15 frames per second, k 40, b 1/.test(shown.rate) && shown.search === '?fps=15&k=40'
+      && JSON.stringify(shown.spring) === '[40,1]' && log.errors.length === 0,
+    `${shown.lines}; "${shown.rate}"; ${shown.search}; spring ${shown.spring}`);
+  t.check('k=40 at 15 frames/s: the RK4 ship swings out past its start while Euler\'s settles',
+    shown.rk4 > Math.SQRT2 && shown.euler < Math.SQRT2, `RK4 ${shown.rk4.toPrecision(3)} from the centre, Euler ${shown.euler.toPrecision(3)}`);
+}
+
 export const browserTests = [
   ...fixedRateCases.map((rateCase) => [`bench: ${rateCase.fps} frames/s at speed ${rateCase.speed}`, (t) => testFixedRate(t, rateCase)]),
   ['bench: steps at the display\'s rate', testDisplayRateSteps],
@@ -419,6 +449,7 @@ export const browserTests = [
   ['bench: no 2-D canvas', testPlotWithoutCanvas],
   ...badAddressCases.map((addressCase) => [`bench: address ${addressCase.query.slice(0, 20)}`, (t) => testBadAddress(t, addressCase)]),
   ['bench: the address round trip', testAddressRoundTrip],
+  ['bench: the spring in the address', testSpringInTheAddress],
   ['bench: fps=0 and a #fragment in the address', testDisplayRateAndFragmentInTheAddress],
   ...plotScreens.map((screen) => [`bench: the plot on ${screen.name}`, (t) => testPlotPlace(t, screen)]),
 ];

@@ -18,7 +18,6 @@
 #include <emscripten/html5.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -315,14 +314,17 @@ void clockStarted() {
     });
 }
 
+constexpr char hexDigits[] = "0123456789abcdef";
+
 // One line per string, "#rrggbb text", in the order drawn.
 void showFrameText(const drawing::FrameText& text) {
     std::string& lines = window.frameTextLines;
     lines.clear();
     for (const drawing::FrameString& string : text.strings) {
-        char color[8];
-        std::snprintf(color, sizeof color, "#%02x%02x%02x", string.color[0], string.color[1], string.color[2]);
-        lines.append(color).append(1, ' ').append(text.characters, string.first, string.length).append(1, '\n');
+        lines += '#';
+        for (const auto channel : string.color)
+            lines.append(1, hexDigits[channel >> 4]).append(1, hexDigits[channel & 15]);
+        lines.append(1, ' ').append(text.characters, string.first, string.length).append(1, '\n');
     }
     handFrameTextToPage(lines.data(), static_cast<int>(lines.size()));
 }

@@ -75,7 +75,7 @@ GLuint link() {
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) std::fprintf(stderr, "ofKit: a WebGL shader did not link; nothing will be drawn.\n");
+    if (!linked) std::fputs("ofKit: a WebGL shader did not link; nothing will be drawn.\n", stderr);
     return program;
 }
 

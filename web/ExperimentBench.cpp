@@ -1,0 +1,68 @@
+// The page's experiment on the demo's side, exported to the page's script as Module._name: the
+// spring's stiffness k and damping b, read from the page's text by the lab's own readers, which
+// take effect with the next app (the page resets the run: a new spring is a new experiment); and
+// each ship's distance from the exact motion and its health, for the plot and the page's lines.
+
+#include "PageSimulation.h"
+#include "PageText.h"
+#include "ofKitControl.h"
+
+#include <emscripten/emscripten.h>
+
+#include <limits>
+
+namespace {
+
+const Experiment* experiment() {
+    const auto* app = static_cast<const PageSimulation*>(ofGetAppPtr());
+    return app ? app->experiment() : nullptr;
+}
+
+bool isShip(int ship) { return ship >= 0 && ship <= static_cast<int>(Experiment::Ship::exact); }
+
+// Reads the page's input as the setting `name`; the one line if it was refused, else nothing.
+int readSetting(SettingReading (*reader)(std::string_view, std::string_view), const char* name, float& value) {
+    SettingReading reading = reader(name, PageText::input());
+    value = reading.value;
+    return PageText::handOut(std::move(reading.problem));
+}
+
+}  // namespace
+
+extern "C" {
+
+// The input as k, then as b, for every app made after it.
+EMSCRIPTEN_KEEPALIVE int shipdriftReadStiffness() {
+    SpringSettings spring = PageSimulation::spring();
+    const int length = readSetting(readStiffness, "k", spring.stiffness);
+    PageSimulation::useSpring(spring);
+    return length;
+}
+
+EMSCRIPTEN_KEEPALIVE int shipdriftReadDamping() {
+    SpringSettings spring = PageSimulation::spring();
+    const int length = readSetting(readDamping, "b", spring.damping);
+    PageSimulation::useSpring(spring);
+    return length;
+}
+
+EMSCRIPTEN_KEEPALIVE double shipdriftStiffness() { return PageSimulation::spring().stiffness; }
+
+EMSCRIPTEN_KEEPALIVE double shipdriftDamping() { return PageSimulation::spring().damping; }
+
+// Ship by Experiment::Ship's order: Euler, RK4, the four-stage RK4, the exact one. Its distance
+// from the exact ship in world units; NaN before the first app or once the demo has ended.
+EMSCRIPTEN_KEEPALIVE double shipdriftPositionError(int ship) {
+    const Experiment* lab = experiment();
+    if (!lab || !isShip(ship)) return std::numeric_limits<double>::quiet_NaN();
+    return lab->positionError(static_cast<Experiment::Ship>(ship));
+}
+
+// 1 if the ship has left the world, plus 2 once its numbers are no longer finite.
+EMSCRIPTEN_KEEPALIVE int shipdriftShipHealth(int ship) {
+    const Experiment* lab = experiment();
+    if (!lab || !isShip(ship)) return 0;
+    const Experiment::Health health = lab->health(static_cast<Experiment::Ship>(ship));
+    return (health.leftWorld ? 1 : 0) + (health.notFinite ? 2 : 0);
+}
+}
