@@ -210,7 +210,8 @@ TEST(OfToGeneralStringTest, MatchesPrintfGeneral) {
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.text) + " precision " + std::to_string(row.precision));
         EXPECT_EQ(ofToGeneralString(row.value, row.precision), row.text);
-        EXPECT_EQ(printfGeneral(row.value, row.precision), row.text);
+        // Windows' C library writes every NaN as "nan"; glibc and musl keep its sign, as the kit does.
+        if (!std::isnan(row.value)) EXPECT_EQ(printfGeneral(row.value, row.precision), row.text);
     }
 }
 
@@ -237,6 +238,11 @@ TEST(OfToGeneralStringTest, AgreesWithPrintfOnManyBitPatterns) {
         }
         const int precision = static_cast<int>(next() % 20);
         SCOPED_TRACE(printfGeneral(value, 17) + " precision " + std::to_string(precision));
+        if (std::isnan(value)) {
+            // As above: the sign that glibc and musl write, and Windows' C library does not.
+            ASSERT_EQ(ofToGeneralString(value, precision), std::signbit(value) ? "-nan" : "nan");
+            continue;
+        }
         ASSERT_EQ(ofToGeneralString(value, precision), printfGeneral(value, precision));
         if (std::fabs(value) < 1e30) {
             ASSERT_EQ(ofToString(value, precision), printfFixed(value, precision));
