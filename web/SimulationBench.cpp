@@ -3,12 +3,12 @@
 // the kit's Reset. The page's program runs nothing but a PageSimulation.
 
 #include "PageSimulation.h"
+#include "ShipGap.h"
 #include "ofKitControl.h"
 #include "ofKitWeb.h"
 
 #include <emscripten/emscripten.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -17,12 +17,6 @@
 namespace {
 
 Simulation* simulation() { return static_cast<Simulation*>(ofGetAppPtr()); }
-
-double length(const ofPoint& a, const ofPoint& b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
@@ -33,13 +27,13 @@ extern "C" {
 // The length of Euler's position minus RK4's, in world units; NaN once the demo has ended.
 EMSCRIPTEN_KEEPALIVE double shipdriftPositionGap() {
     const Simulation* app = simulation();
-    return app ? length(app->eulerShip->state.position, app->rk4Ship->state.position) : none;
+    return app ? shipGap(app->eulerShip->state.position, app->rk4Ship->state.position) : none;
 }
 
 // The length of Euler's velocity minus RK4's, in world units per second.
 EMSCRIPTEN_KEEPALIVE double shipdriftVelocityGap() {
     const Simulation* app = simulation();
-    return app ? length(app->eulerShip->state.velocity, app->rk4Ship->state.velocity) : none;
+    return app ? shipGap(app->eulerShip->state.velocity, app->rk4Ship->state.velocity) : none;
 }
 
 // The app's clock at its latest update, in seconds.
