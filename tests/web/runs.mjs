@@ -238,13 +238,16 @@ async function testBadValues(t) {
   for (const [what, value, documented] of badValues) {
     const line = documented ?? driftplot(t, value).line;
     await page.goto(`${t.base}/site/index.html?fps=30&run=${value}`);
+    // Counted from this page's load: the page before may still have been filling its offline copy,
+    // whose requests the navigation cut short.
+    const errorsBefore = log.errors.length;
     await waitInPage(page, () => document.getElementById('bench-notice').textContent !== '' && Module._shipdriftTime() > 0);
     const said = await notice(page);
     const before = await appTime(page);
     await waitInPage(page, (time) => Module._shipdriftTime() > time, before);
     const loaded = await page.evaluate(() => Module._shipdriftReplaying());
     t.check(`a run value with ${what}: the native tool's one line, no run loaded, the demo running`,
-      said === `${line} The page loads no run.` && loaded === 0 && log.errors.length === 0, said);
+      said === `${line} The page loads no run.` && loaded === 0 && log.errors.length === errorsBefore, said);
   }
 }
 
