@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/common.sh
 command -v node >/dev/null || install_missing_packages nodejs
-install_missing_packages emscripten pandoc librsvg2-bin
+install_missing_packages emscripten node-terser pandoc librsvg2-bin
 # emscripten's JavaScript tools need Debian's Node.js modules (acorn), which a Node.js from
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -31,7 +31,7 @@ package_packages=(
 # The web page: emscripten builds it, pandoc its explanation page, rsvg-convert its icons,
 # Chromium and Firefox with Node.js (npm for puppeteer-core and axe-core) test it.
 web_packages=(
-  emscripten pandoc librsvg2-bin chromium firefox-esr python3 python3-brotli
+  emscripten node-terser pandoc librsvg2-bin chromium firefox-esr python3 python3-brotli
 )
 # Debian's nodejs and npm, unless a Node.js that brings its own npm is there already (it
 # conflicts with Debian's npm package).
