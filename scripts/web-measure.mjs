@@ -121,6 +121,7 @@ async function firstFrameOnASlowPhone(browser, base) {
   // of the first frame's time is the network's alone.
   const arrived = { 'shipdrift page': [], 'one triangle': [] };
   const bytes = {};
+  const chains = {};  // the last load's files, as above
   // Load 0 of each is not counted: a browser's first pages pay for starting its processes.
   for (let load = 0; load <= loads; ++load) {
     for (const [name, url, firstLine] of load % 2 ? pages : [...pages].reverse()) {
@@ -140,10 +141,15 @@ async function firstFrameOnASlowPhone(browser, base) {
       };
       const { page, line } = await openUntil(context, url, firstLine, { viewport: slowPhone.viewport, prepare, seconds: 60 });
       const ms = Number(firstLine.exec(line)[1]);
-      const filesIn = await page.evaluate(() => Math.round(Math.max(...[
+      // Each of the page's own files (the page, its scripts, the wasm): when it was asked for,
+      // when its first byte and its last arrived.
+      const files = await page.evaluate(() => [
         ...performance.getEntriesByType('navigation'),
         ...performance.getEntriesByType('resource').filter((entry) => /\.(html|js|wasm)$/.test(new URL(entry.name).pathname)),
-      ].map((entry) => entry.responseEnd))));
+      ].map((entry) => ({ name: new URL(entry.name).pathname.replace(/.*\//, '') || 'the page', asked: Math.round(entry.requestStart),
+        first: Math.round(entry.responseStart), last: Math.round(entry.responseEnd) })));
+      const filesIn = Math.max(...files.map((file) => file.last));
+      chains[name] = files;
       if (load > 0) {
         times[name].push(ms);
         arrived[name].push(filesIn);
@@ -153,9 +159,10 @@ async function firstFrameOnASlowPhone(browser, base) {
       await context.close();
     }
   }
+  const total = (name) => bytes[name].reduce((sum, file) => sum + file.bytes, 0);
   for (const [name, files] of Object.entries(bytes)) {
-    const total = files.reduce((sum, file) => sum + file.bytes, 0);
-    console.log(`${name}: ${total} bytes on the wire in ${files.length} responses (${files.map((file) => `${file.url.replace(/.*\//, '')} ${file.bytes} ${file.encoding}`).join(', ')})`);
+    console.log(`${name}: ${total(name)} bytes on the wire in ${files.length} responses (${files.map((file) => `${file.url.replace(/.*\//, '')} ${file.bytes} ${file.encoding}`).join(', ')})`);
+    console.log(`  its last load, ms after navigation (asked for, first byte, last byte): ${chains[name].map((file) => `${file.name} ${file.asked}, ${file.first}, ${file.last}`).join('; ')}`);
   }
   const demo = median(times['shipdrift page']);
   const triangle = median(times['one triangle']);
@@ -164,6 +171,12 @@ async function firstFrameOnASlowPhone(browser, base) {
   const demoFilesIn = median(arrived['shipdrift page']);
   console.log(`the page's files all in (median): shipdrift page ${demoFilesIn} ms (${(demoFilesIn / triangle).toFixed(2)} × the triangle's first frame), `
     + `one triangle ${median(arrived['one triangle'])} ms`);
+  // The least time in which any network of this profile brings the demo's bytes, were the
+  // throttled main thread instant: one round trip for the page, one for the files that its head
+  // names (asked for at once), and every byte at the download rate, the link never idle.
+  const floor = Math.round(2 * slowPhone.network.latency + total('shipdrift page') / slowPhone.network.download * 1000);
+  console.log(`the network's least for the page's bytes (two round trips of ${slowPhone.network.latency} ms, `
+    + `${total('shipdrift page')} bytes at ${slowPhone.network.download * 8 / 1e6} Mbit/s): ${floor} ms, ${(floor / triangle).toFixed(2)} × the triangle's first frame`);
 }
 
 // The demo's work per second in each state, the states taken in turn in each round, so that a

@@ -349,8 +349,9 @@
 
   var plot = element('plot');
   var plotCanvas = element('plot-canvas');
-  // Made once the demo shows its first frame: a 2-D canvas and its text cost a slow phone a good
-  // part of a second, which the demo's start should not wait for.
+  // Made once the demo has shown its first frame, in a task of its own: a 2-D canvas, its text and
+  // the layout that placing it reads cost a slow phone a good part of a second, which the demo's
+  // start should not wait for.
   var context = null;
   var plotStarted = false;
   var grid = document.createElement('canvas');
@@ -593,7 +594,7 @@
     writeAddress();
     showSettings();
   });
-  shipdrift.on('first-frame', function () {
+  shipdrift.afterFirstFrame(function () {
     context = plotCanvas.getContext('2d');
     if (!context) {
       problems.push('The plot cannot be drawn in this browser (it offers no 2-D canvas); the demo runs without it.');

@@ -11,6 +11,9 @@
 //     'exit'           (status) Escape has ended the demo;
 //     'replay-ended'   a replay has reached its run's end, and the program has paused the bench.
 //   An event that happens once is handed to a listener that comes after it at once.
+//   shipdrift.afterFirstFrame(job)  runs job once the first frame is on the canvas, in a task of
+//     its own after the one that drew it: work that the first frame need not wait for, which
+//     then neither holds that frame back from the screen nor makes its task a longer one.
 //   shipdrift.call(name, ...arguments)  calls the program's export Module._name, once it is
 //     ready and until the demo has ended; otherwise it does nothing and returns undefined.
 //   shipdrift.key(name)  the kit's code for a key, by ofKit.h's name (OF_KEY_LEFT, ...) or the
@@ -37,10 +40,15 @@ var shipdrift = (function () {
 
   function ended() { return 'exit' in once; }
 
+  function on(event, listener) {
+    (listeners[event] = listeners[event] || []).push(listener);
+    if (event in once) listener(once[event]);
+  }
+
   return {
-    on: function (event, listener) {
-      (listeners[event] = listeners[event] || []).push(listener);
-      if (event in once) listener(once[event]);
+    on: on,
+    afterFirstFrame: function (job) {
+      on('first-frame', function () { setTimeout(job, 0); });
     },
     call: function (name) {
       if (!('ready' in once) || ended()) return undefined;

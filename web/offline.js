@@ -1,6 +1,6 @@
 // Keeps the site for use with no network (service-worker.js), once the page has shown its first
 // frame: by then it has loaded every file it needs, and the worker's filling of its cache does
-// not compete with them.
+// not compete with them, nor its registration with the first frame.
 //
 // A newer build's worker, once its cache is whole, is asked to take over, and the page then
 // reloads on the new build: the page that is open keeps every file of its own build. Where
@@ -38,7 +38,7 @@
     if (updating) location.reload();
   });
 
-  shipdrift.on('first-frame', function () {
+  shipdrift.afterFirstFrame(function () {
     workers.register('service-worker.js').then(function (registration) {
       console.log('shipdrift: offline copy registered');
       takeOverOnceInstalled(registration.waiting);

@@ -1,9 +1,9 @@
 // Lighthouse's mobile audit (its default: an emulated mid-range phone, the processor 4 × slower
 // and a slow 4G network, simulated) of the demo's page and of its explanation page, served as a
 // static host serves them (scripts/lib/serve.py: brotli or gzip, kept-open connections), each
-// RUNS times (default 5) in a fresh Chromium. Prints every run, then per page the median
-// performance score, the largest Cumulative Layout Shift, the median Total Blocking Time and the
-// lowest accessibility, best-practices and SEO scores, each against its target.
+// RUNS times (default 5) in a fresh Chromium. Prints every run with its long tasks, then per page
+// the median performance score, the largest Cumulative Layout Shift, the median Total Blocking
+// Time and the lowest accessibility, best-practices and SEO scores, each against its target.
 //
 //   node lighthouse.mjs SITE       SITE: the folder that scripts/build-web.sh builds, build-web/site
 
@@ -48,6 +48,9 @@ async function audit(url) {
       seo: score('seo'),
       layoutShift: lhr.audits['cumulative-layout-shift'].numericValue,
       blocking: lhr.audits['total-blocking-time'].numericValue,
+      // The main thread's tasks of 50 ms or more, as Lighthouse simulates the phone: where the
+      // blocking time comes from.
+      longTasks: (lhr.audits['long-tasks'].details?.items ?? []).map((task) => `${Math.round(task.duration)} ms at ${Math.round(task.startTime)}`),
       // The audits below 1 in the categories that should all pass, to say what to look at.
       failing: ['accessibility', 'best-practices', 'seo'].flatMap((category) => lhr.categories[category].auditRefs
         .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1).map((ref) => ref.id)),
@@ -77,7 +80,7 @@ try {
       console.log(`lighthouse: ${page.name}, run ${run} of ${runs}: performance ${result.performance.toFixed(2)}, `
         + `layout shift ${result.layoutShift.toFixed(3)}, blocking ${Math.round(result.blocking)} ms, accessibility `
         + `${result.accessibility.toFixed(2)}, best practices ${result.bestPractices.toFixed(2)}, SEO ${result.seo.toFixed(2)}`
-        + `${result.failing.length ? ` (below 1: ${result.failing.join(', ')})` : ''}`);
+        + `${result.failing.length ? ` (below 1: ${result.failing.join(', ')})` : ''}; long tasks: ${result.longTasks.join(', ') || 'none'}`);
     }
     const performance = median(results.map((result) => result.performance));
     const layoutShift = Math.max(...results.map((result) => result.layoutShift));

@@ -36,6 +36,44 @@ async function testPage(t) {
     [...log.errors, ...log.warnings].slice(0, 3).join(' | '));
 }
 
+// Before the page's scripts: what the first frame need not wait for is noted as it starts, as
+// begun in the first frame's task or after it. That task runs from the line page.js logs at the
+// first frame to a timer set then, which comes before any that the task sets later.
+function watchTheFirstFrame() {
+  window.firstFrameTask = false;
+  window.started = { during: [], after: [] };
+  const log = console.log;
+  console.log = function (text, ...rest) {
+    if (/^shipdrift: first frame /.test(text)) {
+      window.firstFrameTask = true;
+      setTimeout(() => { window.firstFrameTask = false; }, 0);
+    }
+    return log.call(this, text, ...rest);
+  };
+  const note = (what) => window.started[window.firstFrameTask ? 'during' : 'after'].push(what);
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    if (type === '2d' && this.id === 'plot-canvas') note('the plot');
+    return getContext.call(this, type, ...rest);
+  };
+  const register = ServiceWorkerContainer.prototype.register;
+  ServiceWorkerContainer.prototype.register = function (...rest) {
+    note('the offline copy');
+    return register.apply(this, rest);
+  };
+}
+
+// The plot's start and the offline copy's registration come in tasks after the first frame's,
+// so that the first frame goes to the screen without them.
+async function testAfterTheFirstFrame(t) {
+  const { page } = await t.openDemo('', { prepare: (fresh) => fresh.evaluateOnNewDocument(watchTheFirstFrame) });
+  await waitInPage(page, () => window.started.during.length + window.started.after.length >= 2);
+  const { during, after } = await page.evaluate(() => window.started);
+  t.check('the plot and the offline copy start after the first frame\'s task, not in it',
+    during.length === 0 && after.includes('the plot') && after.includes('the offline copy'),
+    `in it: ${during.join(', ') || 'nothing'}; after it: ${after.join(', ')}`);
+}
+
 // The page's scripts in another order: those that follow the program's glue code put before it,
 // last first. Each hears of the program through the hub whatever its place: a pause in the
 // address reaches the kit before the app's first update, the readouts are listed, Step steps, a
@@ -251,6 +289,7 @@ export const browserTests = [
   ['the page', testPage],
   ['the explanation page', testExplanationPage],
   ['the scripts in another order', testScriptOrder],
+  ['what waits for the first frame', testAfterTheFirstFrame],
   ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
   ...wasmTypes.map((wasmType) => [`the .wasm as ${wasmType.type}`, (t) => testWasmType(t, wasmType)]),
 ];
