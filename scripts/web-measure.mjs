@@ -5,7 +5,9 @@
 //   node web-measure.mjs BUILD_WEB frames       frames per second and main-thread work per frame
 //                                               (PAIRS, default 8; SECONDS_PER_RUN, default 3;
 //                                               REPLAYING=1: the demo measured while it replays a
-//                                               run, with three earlier curves on the plot)
+//                                               run, with three earlier curves on the plot;
+//                                               BEFORE_SITE=DIR: an earlier build's site, measured
+//                                               in the same pairs as a third page)
 //   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
 //                                               on the wire (LOADS of each, default 7)
 //   node web-measure.mjs BUILD_WEB rest         the demo's main-thread work per second playing,
@@ -53,21 +55,26 @@ async function replayWithThreeCurves(page, seconds) {
   await replay();
 }
 
-async function measureFrames(browser, base) {
+async function measureFrames(browser, base, beforeBase) {
   const replaying = process.env.REPLAYING === '1';
   const pages = pagesOf(base);
+  if (beforeBase) pages.push(['earlier page', `${beforeBase}/index.html`, pages[0][2]]);
   const pairs = Number(process.env.PAIRS ?? 8);
   const seconds = Number(process.env.SECONDS_PER_RUN ?? 3);
   const ratios = { wall: [], processor: [] };
+  const earlier = { wall: [], processor: [] };
+  const againstEarlier = [];
   for (let pair = 1; pair <= pairs; ++pair) {
     const work = { wall: [], processor: [] };
-    for (const [name, url, firstLine] of pair % 2 ? pages : [...pages].reverse()) {
+    // Each page first in turn.
+    const turn = (pair - 1) % pages.length;
+    for (const [name, url, firstLine] of pages.length > 2 ? [...pages.slice(turn), ...pages.slice(0, turn)] : pair % 2 ? pages : [...pages].reverse()) {
       // A context of its own, as every learner's first visit: no service worker from the load before.
       const context = await browser.createBrowserContext();
       const { page, log } = await openUntil(context, url, firstLine, { viewport: measureViewport });
       // Settled: the browser's uneven first frames are behind.
       await animationFrames(page, log, 60);
-      if (replaying && name === 'shipdrift page') await replayWithThreeCurves(page, seconds);
+      if (replaying && name !== 'one triangle') await replayWithThreeCurves(page, seconds);
       const plotShown = await page.evaluate(() => document.getElementById('plot')?.hidden === false);
       const session = await page.createCDPSession();
       await session.send('Performance.enable');
@@ -94,6 +101,11 @@ async function measureFrames(browser, base) {
       await context.close();
     }
     for (const kind of Object.keys(ratios)) ratios[kind].push(work[kind][0] / work[kind][1]);
+    if (beforeBase) {
+      earlier.wall.push(work.wall[2] / work.wall[1]);
+      earlier.processor.push(work.processor[2] / work.processor[1]);
+      againstEarlier.push(work.wall[0] / work.wall[2]);
+    }
   }
   const summary = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -103,6 +115,10 @@ async function measureFrames(browser, base) {
   // for a processor while the machine is busy); its processor time counts only what it did.
   console.log(`main-thread work per frame, shipdrift page / one triangle, median of ${pairs} pairs: ${summary(ratios.wall)}`);
   console.log(`main-thread processor time per frame, the same pages: ${summary(ratios.processor)}`);
+  if (!beforeBase) return;
+  console.log(`main-thread work per frame, earlier page / one triangle: ${summary(earlier.wall)}`);
+  console.log(`main-thread processor time per frame, earlier page / one triangle: ${summary(earlier.processor)}`);
+  console.log(`main-thread work per frame, shipdrift page / earlier page: ${summary(againstEarlier)}`);
 }
 
 // Chromium's slow-phone profile.
@@ -232,11 +248,13 @@ if (!measures[mode]) {
   process.exit(2);
 }
 const { server, base } = await startServer(buildWeb);
+const before = process.env.BEFORE_SITE ? await startServer(process.env.BEFORE_SITE) : null;
 try {
   await withBrowser(browsers[0], async (browser) => {
     console.log(`${browsers[0].kind}: ${await browser.version()} (${browsers[0].binary})`);
-    await measures[mode](browser, base);
+    await measures[mode](browser, base, before?.base);
   });
 } finally {
   server.kill();
+  before?.server.kill();
 }

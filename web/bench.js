@@ -3,9 +3,9 @@
 // follows them, so that a link reopens the same bench; a value in the address that the page does
 // not know gets one plain line on the page, and its default is used.
 //
-// The plot reads the gaps from the app's state (SimulationBench.cpp) and redraws whenever the kit
-// hands the page the text of a shown frame: a dozen times a second while frames come, and once
-// more for the last frame before a pause. So it costs the frames in between nothing. It shows the
+// The plot reads the gaps from the app's state (SimulationBench.cpp) whenever the kit hands the
+// page the text of a shown frame, and redraws when the app's clock has moved since: a dozen times
+// a second while frames come. So it costs the frames in between nothing. It shows the
 // last 20 s of the demo's own time, on a log scale, in the room the canvas leaves, never taking
 // any from it; where there is none it is not shown.
 //
@@ -199,7 +199,7 @@
     return length && at !== undefined ? Module.HEAPU8.slice(at, at + length) : new Uint8Array(0);
   }
   var decoder = new TextDecoder();
-  function handedOutText(length) { return decoder.decode(handedOut(length)); }
+  function handedOutText(length) { return length ? decoder.decode(handedOut(length)) : ''; }
 
   // Hands `bytes` to the program, to be opened by the export `opener`: its line, or '' if opened.
   function openInProgram(bytes, opener) {
@@ -473,12 +473,12 @@
     if (t === undefined || Number.isNaN(t)) return;
     var latest = samples.length ? samples[samples.length - 1].t : -Infinity;
     if (t < latest) archive();  // a reset: the app's clock starts again
-    if (t !== latest) {
-      if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
-      samples.push({ t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap') });
-      currentRun.rate = shipdrift.call('shipdriftRunRate');
-      currentRun.replay = currentRun.replay || replaying;
-    }
+    // The same clock, the same picture: the last frame's text before a pause adds nothing.
+    if (t === latest) return;
+    if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
+    samples.push({ t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap') });
+    currentRun.rate = shipdrift.call('shipdriftRunRate');
+    currentRun.replay = currentRun.replay || replaying;
     if (!plot.hidden) draw();
   }
 

@@ -7,22 +7,29 @@
 (function () {
   'use strict';
   var list = document.getElementById('readouts-list');
+  // What each item shows, kept here so that a hand-over compares strings rather than reading the
+  // page: { element, text (its one text node), words, colour }.
+  var shown = [];
 
   shipdrift.on('frame-text', function (text) {
     var lines = text.split('\n');
     lines.pop();  // each line ends with a newline
-    while (list.children.length > lines.length) list.removeChild(list.lastChild);
-    lines.forEach(function (line, index) {
-      var item = list.children[index] || list.appendChild(document.createElement('li'));
-      var colour = line.slice(0, 7);
-      var words = line.slice(8);
-      // The item's one text node changed in place: the browser keeps its layout objects.
-      var text = item.firstChild || item.appendChild(document.createTextNode(''));
-      if (text.data !== words) text.data = words;
-      if (item.dataset.colour !== colour) {
-        item.dataset.colour = colour;
-        item.style.color = colour;
+    while (shown.length > lines.length) {
+      list.removeChild(list.lastChild);
+      shown.pop();
+    }
+    for (var index = 0; index < lines.length; ++index) {
+      var line = lines[index];
+      var item = shown[index];
+      if (!item) {
+        var element = list.appendChild(document.createElement('li'));
+        item = shown[index] = { element: element, text: element.appendChild(document.createTextNode('')), words: '', colour: '' };
       }
-    });
+      var words = line.slice(8);
+      var colour = line.slice(0, 7);
+      // Only what changed, and the text node in place: the browser keeps its layout objects.
+      if (item.words !== words) item.text.data = item.words = words;
+      if (item.colour !== colour) item.element.style.color = item.colour = colour;
+    }
   });
 }());

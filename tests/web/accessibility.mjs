@@ -212,6 +212,29 @@ async function testClickAlone(t) {
       + `${turnedAfter ? 'turned after the release' : 'not after'}, ${keys} key events`).join('; '));
 }
 
+// The hidden readouts are there for screen readers, but their text, changed a dozen times a
+// second, lays nothing out: before, each hand-over laid out the list, the largest part of the
+// text's cost to the page's frames. Chromium counts its layouts (DevTools' metrics); other
+// browsers are not asked.
+async function testHiddenReadoutsLayNothingOut(t) {
+  if (t.kind !== 'chromium') return;
+  const { page } = await t.openDemo('', { viewport: { width: 1600, height: 900 } });
+  await readoutsListed(page);
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const layouts = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'LayoutCount').value;
+  const textBefore = await page.evaluate(() => document.getElementById('readouts-list').textContent);
+  const before = await layouts();
+  const handOvers = await page.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    shipdrift.on('frame-text', () => { if (++count === 12) resolve(count); });
+  }));
+  const laidOut = (await layouts()) - before;
+  const changed = await page.evaluate((text) => document.getElementById('readouts-list').textContent !== text, textBefore);
+  t.check('the hidden readouts\' text changes without laying out the page each time',
+    changed && laidOut * 4 < handOvers, `${laidOut} layouts in ${handOvers} hand-overs of the frame's text, ${changed ? 'which changed' : 'which never changed'}`);
+}
+
 // axe-core's WCAG 2.x A and AA rules, run in the page.
 const axeSource = fs.readFileSync(new URL('node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 const axePages = [
@@ -234,6 +257,7 @@ async function testAccessibility(t, { name, demo, viewport }) {
 export const browserTests = [
   ['readouts as text', testReadoutsText],
   ['readouts on the page', testReadoutsOnThePage],
+  ['hidden readouts lay nothing out', testHiddenReadoutsLayNothingOut],
   ['controls by keyboard', testKeyboardControls],
   ['the focus moved off a button held by Space', testFocusMovesOffAHeldButton],
   ['a click alone on a steering button', testClickAlone],

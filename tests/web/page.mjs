@@ -285,8 +285,35 @@ async function testWasmType(t, { type, plainHost }) {
   }
 }
 
+// Nothing of the page is painted over the demo's canvas: Chromium puts what lies over it (the
+// canvas's outline, once) in a layer of its own above the canvas's, and in some loads painted that
+// layer again with every frame the canvas showed. Asked of Chromium's layer tree; other browsers
+// are not asked.
+async function testNothingOverTheCanvas(t) {
+  if (t.kind !== 'chromium') return;
+  const { page } = await t.openDemo('', { viewport: { width: 1600, height: 900 } });
+  const session = await page.createCDPSession();
+  const { root } = await session.send('DOM.getDocument');
+  const { nodeId } = await session.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#canvas' });
+  const { node } = await session.send('DOM.describeNode', { nodeId });
+  // The tree as it stands after 30 of the demo's frames, each of which sends it anew.
+  let layers = [];
+  session.on('LayerTree.layerTreeDidChange', (change) => { if (change.layers) layers = change.layers; });
+  await session.send('LayerTree.enable');
+  await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const tick = () => (++frames < 30 ? requestAnimationFrame(tick) : resolve());
+    requestAnimationFrame(tick);
+  }));
+  const canvasLayers = layers.filter((layer) => layer.backendNodeId === node.backendNodeId);
+  const reasons = await Promise.all(canvasLayers.map(async (layer) => (await session.send('LayerTree.compositingReasons', { layerId: layer.layerId })).compositingReasonIds.join('+')));
+  t.check('nothing of the page is painted over the demo\'s canvas in a layer of its own', reasons.length > 0 && reasons.every((reason) => reason === 'Canvas'),
+    `the canvas's layers, by their reasons: ${reasons.join(', ') || 'none'}`);
+}
+
 export const browserTests = [
   ['the page', testPage],
+  ['nothing over the canvas', testNothingOverTheCanvas],
   ['the explanation page', testExplanationPage],
   ['the scripts in another order', testScriptOrder],
   ['what waits for the first frame', testAfterTheFirstFrame],

@@ -11,6 +11,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 
@@ -50,6 +51,11 @@ struct Resources {
     GLuint buffer = 0;
     GLsizeiptr bufferBytes = 0;
     GLuint image = 0;
+    // The viewport and clear colour GL holds, set again only when a frame's differ: each call is
+    // a trip through the page's WebGL, every frame.
+    GLsizei viewportWidth = 0;
+    GLsizei viewportHeight = 0;
+    std::array<float, 3> clearColour{-1.0f, -1.0f, -1.0f};
 };
 
 Resources resources;
@@ -84,6 +90,7 @@ GLuint link() {
 // The page's GL is the kit's alone: the program, the texture, the buffer and the vertex layout
 // are set once here and stay bound, so that a draw makes no calls but the uploads and the draws.
 void ofkit::renderer::init(const DrawList& list) {
+    resources = {};
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
 
@@ -114,8 +121,18 @@ void ofkit::renderer::init(const DrawList& list) {
 }
 
 void ofkit::renderer::beginFrame(int width, int height, const float background[3]) {
-    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
-    glClearColor(background[0], background[1], background[2], 1.0f);
+    const GLsizei viewportWidth = std::max(width, 1);
+    const GLsizei viewportHeight = std::max(height, 1);
+    if (viewportWidth != resources.viewportWidth || viewportHeight != resources.viewportHeight) {
+        glViewport(0, 0, viewportWidth, viewportHeight);
+        resources.viewportWidth = viewportWidth;
+        resources.viewportHeight = viewportHeight;
+    }
+    const std::array<float, 3> clearColour{background[0], background[1], background[2]};
+    if (clearColour != resources.clearColour) {
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], 1.0f);
+        resources.clearColour = clearColour;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
