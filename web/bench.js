@@ -281,9 +281,12 @@
 
   var loadedLine = 'A run is loaded: Play replays it. During a replay the keys and buttons do not steer; Reset stops it.';
 
-  // A run opened: the next app replays it, at the rate `rate`, paused at its start.
+  // A run opened: the next app replays it, at the rate `rate` and on the file's spring, paused at
+  // its start.
   function loadOpened(rate) {
     settings.fps = rate;
+    settings.k = shipdrift.call('shipdriftStiffness');
+    settings.b = shipdrift.call('shipdriftDamping');
     settings.paused = true;
     toKit();
     shipdrift.call('ofkitBenchReset');
