@@ -1,7 +1,9 @@
 // The page's lab bench: pause, step, slow motion, a frame rate, reset, runs (Replay, Save run,
-// Open run, Copy link), and a live plot of the gap between the ships beside earlier runs'. The settings live in the kit (ofKitWeb.h) and in the page's address, which
-// follows them, so that a link reopens the same bench; a value in the address that the page does
-// not know gets one plain line on the page, and its default is used.
+// Open run, Copy link), the experiment (the spring's k and b, the exact and four-stage RK4 ships,
+// a line for a ship that leaves the world), and a live plot of the gap between the ships beside
+// earlier runs', or of each ship's error. The settings live in the kit (ofKitWeb.h) and in the
+// page's address, which follows them, so that a link reopens the same bench; a value in the
+// address that the page does not know gets one plain line on the page, and its default is used.
 //
 // The plot reads the gaps from the app's state (SimulationBench.cpp) and redraws whenever the kit
 // hands the page the text of a shown frame: a dozen times a second while frames come, and once
@@ -209,6 +211,10 @@
     });
   });
 
+  Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
+    button.addEventListener('click', function () { change('fps', Number(button.dataset.fps)); });
+  });
+
   // ------------------------------------------------------------------------------------------
   // Ships that leave the world
   // ------------------------------------------------------------------------------------------
@@ -238,9 +244,6 @@
       say();
     }
   }
-  Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
-    button.addEventListener('click', function () { change('fps', Number(button.dataset.fps)); });
-  });
 
   // ------------------------------------------------------------------------------------------
   // Runs
@@ -690,7 +693,7 @@
     showSettings();
   });
   shipdrift.on('exit', function () {
-    ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link', 'k', 'b'].forEach(function (id) {
+    ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link', 'exact', 'rk4x4', 'k', 'b'].forEach(function (id) {
       element(id).disabled = true;
       element(id).title = 'The demo has ended (Escape): start it again to use the bench.';
     });

@@ -358,8 +358,8 @@ async function testAddressRoundTrip(t) {
   // Tab from the top of the page until every control was reached (or the focus would leave the
   // page, past its last control).
   await page.evaluate(() => document.activeElement?.blur());
-  const controls = ['pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'replay', 'save-run', 'open-run', 'copy-link',
-    'exact', 'rk4x4', 'k', 'b', 'plot-shown', 'errors'];
+  const controls = ['exact', 'rk4x4', 'k', 'b', 'errors', 'pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'replay',
+    'save-run', 'open-run', 'copy-link', 'plot-shown'];
   const reached = [];
   for (let tab = 0; tab < 30 && controls.some((control) => !reached.includes(control)); ++tab) {
     await page.keyboard.press('Tab');
