@@ -1,6 +1,7 @@
 // RunFile: the rows from a SteppedSimulation driven by RunUpdates at the run's own rate; reading
-// checks the bytes first (size, NUL, UTF-8), then the first line's run value, the header, and
-// every row's shape, clock and keys, without taking anything from the rows but their steps.
+// checks the bytes first (size, NUL, UTF-8), then the first line's spring and run value, the
+// header of its version, and every row's shape, clock and keys, without taking anything from the
+// rows but their steps.
 
 #include "RunFile.h"
 
@@ -18,14 +19,15 @@
 
 namespace {
 
-constexpr std::size_t fieldCount = 18;
 constexpr std::size_t firstKeyField = 3;
 constexpr std::size_t firstFloatField = 6;
 
 void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::uint32_t step, const KeyState& keys,
-               const Simulation& app) {
-    const SpaceShip& euler = *app.eulerShip;
-    const SpaceShip& rk4 = *app.rk4Ship;
+               const SteppedSimulation& simulation) {
+    const SpaceShip& euler = *simulation.app().eulerShip;
+    const SpaceShip& rk4 = *simulation.app().rk4Ship;
+    const ExactShip& exact = simulation.experiment().exact();
+    const BodyState& fourStage = simulation.experiment().fourStageRk4().state;
     // Nine significant digits give every float back to its bits, 17 every double, printed as
     // "%.9g" and "%.17g" print the exact decimal rounded once.
     text += std::to_string(frame) + ',' + std::to_string(time) + ',' + std::to_string(step) + ',' +
@@ -37,6 +39,9 @@ void appendRow(std::string& text, std::uint64_t frame, std::uint32_t time, std::
     for (const double gap :
          {shipGap(euler.state.position, rk4.state.position), shipGap(euler.state.velocity, rk4.state.velocity)})
         text += ',' + ofToGeneralString(gap, 17);
+    for (const double value : {exact.x, exact.y, exact.vx, exact.vy}) text += ',' + ofToGeneralString(value, 17);
+    for (const float single : {fourStage.position.x, fourStage.position.y, fourStage.velocity.x, fourStage.velocity.y})
+        text += ',' + ofToGeneralString(single, 9);
     text += '\n';
 }
 
@@ -132,34 +137,64 @@ std::vector<std::string_view> lines(std::string_view text) {
 
 std::string notRunFile(const char* what) { return std::string("The file is not a run file: ") + what; }
 
-// The run from the first line, "fps=N run=VALUE" after the version.
-RunFile::Read readFirstLine(std::string_view first) {
-    const std::string_view anyVersion = "# shipdrift run v";
-    if (first.substr(0, RunFile::firstLineStart.size()) != RunFile::firstLineStart) {
-        if (first.substr(0, anyVersion.size()) == anyVersion)
-            return {{}, "The file is a run file of another version than v1, which this program reads."};
-        return {{}, notRunFile("its first line is not \"# shipdrift run v1 fps=N run=VALUE\".")};
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// Takes "NAME=" and the text up to the next space (or the end) off the front of `settings`.
+bool takeSetting(std::string_view& settings, std::string_view name, std::string_view& value) {
+    if (!startsWith(settings, name) || settings.substr(name.size(), 1) != "=") return false;
+    settings.remove_prefix(name.size() + 1);
+    const std::size_t space = std::min(settings.find(' '), settings.size());
+    value = settings.substr(0, space);
+    settings.remove_prefix(std::min(space + 1, settings.size()));
+    return true;
+}
+
+// The run and the spring from the first line: "fps=N k=K b=B run=VALUE" after "v2", or
+// "fps=N run=VALUE" after "v1"; `fields` the rows' number of fields in that version.
+RunFile::Read readFirstLine(std::string_view first, std::size_t& fields) {
+    const bool v1 = startsWith(first, RunFile::firstLineStartV1);
+    const char* shape = v1 ? "its first line is not \"# shipdrift run v1 fps=N run=VALUE\"."
+                           : "its first line is not \"# shipdrift run v2 fps=N k=K b=B run=VALUE\".";
+    if (!v1 && !startsWith(first, RunFile::firstLineStart)) {
+        if (startsWith(first, "# shipdrift run v"))
+            return {{}, {}, "The file is a run file of another version than v1 and v2, which this program reads."};
+        return {{}, {}, notRunFile(shape)};
     }
+    fields = v1 ? RunFile::v1FieldCount : RunFile::fieldCount;
     std::string_view settings = first.substr(RunFile::firstLineStart.size());
-    const std::size_t space = settings.find(' ');
+    std::string_view fpsText, stiffnessText, dampingText, value;
     std::uint64_t fps = 0;
-    const std::string_view runKey = "run=";
-    if (settings.substr(0, 4) != "fps=" || space == settings.npos || !readCount(settings.substr(4, space - 4), fps) ||
-        settings.substr(space + 1, runKey.size()) != runKey)
-        return {{}, notRunFile("its first line is not \"# shipdrift run v1 fps=N run=VALUE\".")};
-    RunLink::Decoded decoded = RunLink::decode(settings.substr(space + 1 + runKey.size()));
-    if (!decoded.error.empty()) return {{}, decoded.error};
+    if (!takeSetting(settings, "fps", fpsText) || !readCount(fpsText, fps) ||
+        (!v1 && (!takeSetting(settings, "k", stiffnessText) || !takeSetting(settings, "b", dampingText))) ||
+        !takeSetting(settings, "run", value) || !settings.empty())
+        return {{}, {}, notRunFile(shape)};
+    SpringSettings spring;
+    if (!v1) {
+        const SettingReading stiffness = readStiffness("k", stiffnessText);
+        const SettingReading damping = readDamping("b", dampingText);
+        if (!stiffness.problem.empty() || !damping.problem.empty())
+            return {{},
+                    {},
+                    notRunFile(
+                        "its first line's k is not a stiffness from 1 to 1000, or its b not a damping from 0 to 10.")};
+        spring = {stiffness.value, damping.value};
+    }
+    RunLink::Decoded decoded = RunLink::decode(value);
+    if (!decoded.error.empty()) return {{}, {}, decoded.error};
     if (fps != static_cast<std::uint64_t>(decoded.run.rate))
         return {{},
+                {},
                 plainLine("The file's first line gives fps=%lld, but its run value's rate is %lld.", fps,
                           decoded.run.rate)};
-    return {std::move(decoded.run), ""};
+    return {std::move(decoded.run), spring, ""};
 }
 
 // Row `frame` of the file, on line `number`: its shape, its clock after `previousTime`, its keys.
-std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t frame, std::uint64_t previousTime,
-                     const RecordedRun& run, std::uint64_t& time, std::uint64_t& step) {
-    std::array<std::string_view, fieldCount> fields;
+// Row `frame` of the file, of `fieldCount` fields, on line `number`: its shape, its clock after
+// `previousTime`, its keys.
+std::string rowError(std::string_view row, std::size_t fieldCount, std::uint64_t number, std::uint64_t frame,
+                     std::uint64_t previousTime, const RecordedRun& run, std::uint64_t& time, std::uint64_t& step) {
+    std::array<std::string_view, RunFile::fieldCount> fields;
     std::size_t count = 0;
     for (std::size_t start = 0;; ++count) {
         const std::size_t comma = row.find(',', start);
@@ -167,7 +202,8 @@ std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t f
         if (comma == row.npos) break;
         start = comma + 1;
     }
-    if (++count != fieldCount) return plainLine("Line %lld of the file has %lld fields, not 18.", number, count);
+    if (++count != fieldCount)
+        return plainLine("Line %lld of the file has %lld fields, not %lld.", number, count, fieldCount);
     std::uint64_t given = 0;
     if (!readCount(fields[0], given) || given != frame)
         return plainLine("Line %lld of the file is not the row of frame %lld.", number, frame);
@@ -195,16 +231,17 @@ std::string rowError(std::string_view row, std::uint64_t number, std::uint64_t f
 
 }  // namespace
 
-std::string RunFile::write(const RecordedRun& run) {
+std::string RunFile::write(const RecordedRun& run, const SpringSettings& spring) {
     std::string text = std::string(firstLineStart) + "fps=" + std::to_string(run.rate) +
+                       " k=" + ofToGeneralString(spring.stiffness, 9) + " b=" + ofToGeneralString(spring.damping, 9) +
                        " run=" + RunLink::encode(run) + "\n" + std::string(header) + "\n";
-    SteppedSimulation simulation;
-    appendRow(text, 0, 0, 0, KeyState{}, simulation.app());
+    SteppedSimulation simulation(spring);
+    appendRow(text, 0, 0, 0, KeyState{}, simulation);
     std::uint64_t frame = 0;
     std::uint32_t previous = 0;
     for (RunUpdates updates(run, run.rate); updates.next();) {
         simulation.advance(updates.reading(), updates.keys());
-        appendRow(text, ++frame, updates.reading(), updates.reading() - previous, updates.keys(), simulation.app());
+        appendRow(text, ++frame, updates.reading(), updates.reading() - previous, updates.keys(), simulation);
         previous = updates.reading();
     }
     return text;
@@ -216,31 +253,36 @@ std::string RunFile::sizeError(std::uint64_t bytes) {
 }
 
 RunFile::Read RunFile::read(std::string_view text) {
-    if (std::string error = sizeError(text.size()); !error.empty()) return {{}, error};
-    if (text.empty()) return {{}, "The file is empty: it is not a run file."};
+    if (std::string error = sizeError(text.size()); !error.empty()) return {{}, {}, error};
+    if (text.empty()) return {{}, {}, "The file is empty: it is not a run file."};
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
-        return {{}, plainLine("The file holds a NUL byte (at byte %lld): it is not a run file.", nul)};
+        return {{}, {}, plainLine("The file holds a NUL byte (at byte %lld): it is not a run file.", nul)};
     if (const std::size_t bad = firstNonUtf8(text); bad != text.size())
-        return {{}, plainLine("The file is not UTF-8 text (at byte %lld): it is not a run file.", bad)};
+        return {{}, {}, plainLine("The file is not UTF-8 text (at byte %lld): it is not a run file.", bad)};
 
     const std::vector<std::string_view> all = lines(text);
-    Read read = readFirstLine(all.front());
+    std::size_t fieldCount = 0;
+    Read read = readFirstLine(all.front(), fieldCount);
     if (!read.error.empty()) return read;
     RecordedRun& run = read.run;
-    if (all.size() < 2 || all[1] != header) return {{}, notRunFile("its second line is not the run file's header.")};
-    if (all.size() < 3) return {{}, "The file has no rows."};
-    if (all.size() - 3 > RecordedRun::mostSteps) return {{}, "The file has more rows than the longest run."};
+    const std::string_view versionHeader =
+        fieldCount == v1FieldCount ? header.substr(0, header.find(",exact_x")) : header;
+    if (all.size() < 2 || all[1] != versionHeader)
+        return {{}, {}, notRunFile("its second line is not the run file's header.")};
+    if (all.size() < 3) return {{}, {}, "The file has no rows."};
+    if (all.size() - 3 > RecordedRun::mostSteps) return {{}, {}, "The file has more rows than the longest run."};
 
     std::uint64_t time = 0;
     for (std::size_t index = 2; index < all.size(); ++index) {
         const std::uint64_t frame = index - 2;
         std::uint64_t step = 0;
         const std::uint64_t previousTime = time;
-        if (std::string error = rowError(all[index], index + 1, frame, previousTime, run, time, step); !error.empty())
-            return {{}, error};
+        if (std::string error = rowError(all[index], fieldCount, index + 1, frame, previousTime, run, time, step);
+            !error.empty())
+            return {{}, {}, error};
         if (run.rate == RecordedRun::displayRate && frame > 0) run.steps.push_back(static_cast<std::uint32_t>(step));
     }
     if (time != run.length)
-        return {{}, plainLine("The file's rows end at %lld ms, but its run is %lld ms long.", time, run.length)};
+        return {{}, {}, plainLine("The file's rows end at %lld ms, but its run is %lld ms long.", time, run.length)};
     return read;
 }

@@ -11,9 +11,10 @@
 //   driftplot stability    step lengths beyond which each integrator amplifies the motion
 //   driftplot accuracy     each method's largest distance from the exact motion, and its order
 //   driftplot stiffness    the stiffness at 15 frames per second beyond which each method grows
-//   driftplot replay RUN [--fps N]
+//   driftplot replay RUN [--fps N] [--k K] [--b B]
 //                          a run (a run file, or a link's run value) replayed to its end at N
-//                          frames per second, as the run file the page saves for it, on stdout
+//                          frames per second on the spring K, B, as the run file the page saves
+//                          for it, on stdout
 
 #include "Experiment.h"
 #include "RunReplay.h"
@@ -375,7 +376,7 @@ int stiffnessSweep() {
 int usage() {
     std::fprintf(stderr,
                  "usage: driftplot series DIR | driftplot stall | driftplot stability | driftplot accuracy |\n"
-                 "       driftplot stiffness | driftplot replay RUN [--fps N]\n");
+                 "       driftplot stiffness | driftplot replay RUN [--fps N] [--k K] [--b B]\n");
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include "RunFile.h"
 #include "RunLink.h"
 #include "RunUpdates.h"
+#include "SpringSettings.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,7 @@ namespace {
 
 struct Loaded {
     RecordedRun run;
+    SpringSettings spring;
     std::string error;
 };
 
@@ -29,19 +31,20 @@ Loaded load(const std::string& argument) {
         const std::size_t dot = argument.find('.');
         if (dot != std::string::npos && dot > 0 && dot <= 3 && argument.find_first_not_of("0123456789") == dot) {
             RunLink::Decoded decoded = RunLink::decode(argument);
-            return {std::move(decoded.run), decoded.error};
+            return {std::move(decoded.run), {}, decoded.error};
         }
-        return {{}, "cannot open " + argument + ", and it is not a run value."};
+        return {{}, {}, "cannot open " + argument + ", and it is not a run value."};
     }
     long size = -1;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return {{}, "cannot read " + argument + "."};
-    if (std::string error = RunFile::sizeError(static_cast<std::uint64_t>(size)); !error.empty()) return {{}, error};
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return {{}, {}, "cannot read " + argument + "."};
+    if (std::string error = RunFile::sizeError(static_cast<std::uint64_t>(size)); !error.empty())
+        return {{}, {}, error};
     std::string text(static_cast<std::size_t>(size), '\0');
     if (std::fread(text.data(), 1, text.size(), file.get()) != text.size())
-        return {{}, "cannot read " + argument + "."};
+        return {{}, {}, "cannot read " + argument + "."};
     RunFile::Read read = RunFile::read(text);
-    return {std::move(read.run), read.error};
+    return {std::move(read.run), read.spring, read.error};
 }
 
 bool readRate(const std::string& text, int& rate) {
@@ -56,13 +59,24 @@ bool readRate(const std::string& text, int& rate) {
 }  // namespace
 
 int replayCommand(const std::vector<std::string>& arguments, std::string& output, std::string& error) {
-    const bool rateGiven = arguments.size() == 3 && arguments[1] == "--fps";
-    if (arguments.size() != 1 && !rateGiven) {
-        error = "usage: driftplot replay RUN [--fps N]";
+    // The options after RUN, each at most once: --fps, --k and --b, by their values' places.
+    const std::string* given[3] = {};
+    const char* const names[3] = {"--fps", "--k", "--b"};
+    bool usable = arguments.size() % 2 == 1;
+    for (std::size_t at = 1; usable && at < arguments.size(); at += 2) {
+        usable = false;
+        for (std::size_t option = 0; option < 3; ++option)
+            if (arguments[at] == names[option] && !given[option]) {
+                given[option] = &arguments[at + 1];
+                usable = true;
+            }
+    }
+    if (!usable) {
+        error = "usage: driftplot replay RUN [--fps N] [--k K] [--b B]";
         return 2;
     }
     int rate = RecordedRun::displayRate;
-    if (rateGiven && !readRate(arguments[2], rate)) {
+    if (given[0] && !readRate(*given[0], rate)) {
         error = "driftplot: --fps takes 0 (the display's rate), 15, 30, 60 or 144.";
         return 2;
     }
@@ -71,14 +85,24 @@ int replayCommand(const std::vector<std::string>& arguments, std::string& output
         error = "driftplot: " + loaded.error;
         return 2;
     }
-    if (!rateGiven) rate = loaded.run.rate;
+    if (!given[0]) rate = loaded.run.rate;
+    // A refused value's line, as the page gives it; its default is used.
+    const auto readSpring = [&error](const std::string* text, const char* name,
+                                     SettingReading (*reader)(std::string_view, std::string_view), float& value) {
+        if (!text) return;
+        const SettingReading reading = reader(name, *text);
+        value = reading.value;
+        if (!reading.problem.empty()) error += (error.empty() ? "driftplot: " : "\ndriftplot: ") + reading.problem;
+    };
+    readSpring(given[1], names[1], readStiffness, loaded.spring.stiffness);
+    readSpring(given[2], names[2], readDamping, loaded.spring.damping);
     if (rate == RecordedRun::displayRate && loaded.run.steps.empty() && loaded.run.length > 0) {
         error =
             "driftplot: this run has no steps to replay at the display's rate (only a display-rate run's file "
             "has them): give --fps 15, 30, 60 or 144.";
         return 2;
     }
-    output = RunFile::write(RunUpdates::replay(loaded.run, rate));
+    output = RunFile::write(RunUpdates::replay(loaded.run, rate), loaded.spring);
     return 0;
 }
 

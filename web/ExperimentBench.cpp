@@ -50,6 +50,11 @@ EMSCRIPTEN_KEEPALIVE double shipdriftStiffness() { return PageSimulation::spring
 
 EMSCRIPTEN_KEEPALIVE double shipdriftDamping() { return PageSimulation::spring().damping; }
 
+// Which extra ships are drawn (each 0 or 1); from the next frame on, through Resets too.
+EMSCRIPTEN_KEEPALIVE void shipdriftShowShips(int exact, int fourStageRk4) {
+    PageSimulation::showShips(exact != 0, fourStageRk4 != 0);
+}
+
 // Ship by Experiment::Ship's order: Euler, RK4, the four-stage RK4, the exact one. Its distance
 // from the exact ship in world units; NaN before the first app or once the demo has ended.
 EMSCRIPTEN_KEEPALIVE double shipdriftPositionError(int ship) {

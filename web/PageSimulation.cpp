@@ -24,6 +24,34 @@ SpringSettings& chosenSpring() {
     return spring;
 }
 
+struct ShownShips {
+    bool exact = false;
+    bool fourStageRk4 = false;
+};
+
+ShownShips& shownShips() {
+    static ShownShips shown;
+    return shown;
+}
+
+// Faint on the white background, under the program's ships; the grey leans a little to blue, so
+// that no blend of the frame's white, black, blue and red is it. The four-stage RK4 in an amber
+// that readers who tell red from green poorly still tell from red, with a cross that tells it
+// apart without colour.
+constexpr int exactColor = 0xB0B4B8;
+constexpr int fourStageColor = 0xE69F00;
+constexpr float crossHalfWidth = 0.05f;  // world units
+
+// A ship of the experiment drawn as the program draws its own: by SpaceShip::draw, of a stand-in
+// at the ship's position with the heading all ships share.
+void drawShip(const Experiment::Point& at, float heading, int color) {
+    SpaceShip standIn(false);
+    standIn.state.position = ofPoint(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f);
+    standIn.heading = heading;
+    standIn.color = color;
+    standIn.draw();
+}
+
 EM_JS(void, tellPageReplayEnded, (), {
     if (Module['onReplayEnded']) Module['onReplayEnded']();
 });
@@ -39,6 +67,8 @@ void PageSimulation::replayNext(const RecordedRun& run) { nextReplay() = std::ma
 void PageSimulation::useSpring(const SpringSettings& spring) { chosenSpring() = spring; }
 
 const SpringSettings& PageSimulation::spring() { return chosenSpring(); }
+
+void PageSimulation::showShips(bool exact, bool fourStageRk4) { shownShips() = {exact, fourStageRk4}; }
 
 void PageSimulation::setup() {
     Simulation::setup();
@@ -65,6 +95,30 @@ void PageSimulation::update() {
         ofkitBenchSetPaused(1);
         tellPageReplayEnded();
     }
+}
+
+void PageSimulation::draw() {
+    const ShownShips shown = shownShips();
+    if (shown.exact || shown.fourStageRk4) {
+        // The world view that Simulation::draw builds after this from the kit's pixel frame.
+        ofPushMatrix();
+        const int w = ofGetWidth();
+        const int h = ofGetHeight();
+        ofTranslate(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
+        ofScale(static_cast<float>(w) / viewWidth, static_cast<float>(-w) / viewWidth, 1.0f);
+        const float heading = rk4Ship->heading;
+        if (shown.exact) drawShip(lab->position(Experiment::Ship::exact), heading, exactColor);
+        if (shown.fourStageRk4) {
+            const Experiment::Point at = lab->position(Experiment::Ship::fourStageRk4);
+            drawShip(at, heading, fourStageColor);
+            const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+            ofSetColor(0x000000);
+            ofLine(x - crossHalfWidth, y - crossHalfWidth, x + crossHalfWidth, y + crossHalfWidth);
+            ofLine(x - crossHalfWidth, y + crossHalfWidth, x + crossHalfWidth, y - crossHalfWidth);
+        }
+        ofPopMatrix();
+    }
+    Simulation::draw();
 }
 
 void PageSimulation::keyPressed(int key) {

@@ -27,9 +27,13 @@ public:
     // The spring of every PageSimulation made after this: a new experiment, so a new run.
     static void useSpring(const SpringSettings& spring);
     static const SpringSettings& spring();
+    // Which of the experiment's two extra ships every PageSimulation draws, under the program's
+    // two: the exact one (faint grey) and the four-stage RK4 (amber, crossed).
+    static void showShips(bool exact, bool fourStageRk4);
 
     void setup() override;
     void update() override;
+    void draw() override;
     void keyPressed(int key) override;
     void keyReleased(int key) override;
 

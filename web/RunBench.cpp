@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int shipdriftRunFile() {
         return handOut(
             "This run was opened from a link at the display's rate, which carries no steps: play it, then save "
             "it.");
-    return handOut(RunFile::write(run));
+    return handOut(RunFile::write(run, PageSimulation::spring()));
 }
 
 // A line if a file of `bytes` cannot be a run file, before it is read; else nothing.
@@ -81,8 +81,10 @@ EMSCRIPTEN_KEEPALIVE int shipdriftRunFileSizeProblem(double bytes) {
 
 // The input opened as a run file or as a link's run value: nothing, or the one line that says
 // what is wrong with it.
+// A file's spring is the page's from its next app on, as the file's run was played on it.
 EMSCRIPTEN_KEEPALIVE int shipdriftOpenRunFile() {
     const RunFile::Read read = RunFile::read(PageText::input());
+    if (read.error.empty()) PageSimulation::useSpring(read.spring);
     return opened(read.run, read.error);
 }
 

@@ -1,7 +1,9 @@
 // The page's lab bench: pause, step, slow motion, a frame rate, reset, runs (Replay, Save run,
-// Open run, Copy link), and a live plot of the gap between the ships beside earlier runs'. The settings live in the kit (ofKitWeb.h) and in the page's address, which
-// follows them, so that a link reopens the same bench; a value in the address that the page does
-// not know gets one plain line on the page, and its default is used.
+// Open run, Copy link), the experiment (the spring's k and b, the exact and four-stage RK4 ships,
+// a line for a ship that leaves the world), and a live plot of the gap between the ships beside
+// earlier runs', or of each ship's error. The settings live in the kit (ofKitWeb.h) and in the
+// page's address, which follows them, so that a link reopens the same bench; a value in the
+// address that the page does not know gets one plain line on the page, and its default is used.
 //
 // The plot reads the gaps from the app's state (SimulationBench.cpp) whenever the kit hands the
 // page the text of a shown frame, and redraws when the app's clock has moved since: a dozen times
@@ -18,7 +20,7 @@
   'use strict';
   var rates = [0, 15, 30, 60, 144];  // 0: the display's own
   var speeds = { 1: 1, 0.25: 4 };    // speed: the kit's slowdown
-  var defaults = { fps: 0, speed: 1, paused: false, plot: true, k: 10, b: 1 };
+  var defaults = { fps: 0, speed: 1, paused: false, plot: true, k: 10, b: 1, exact: false, rk4x4: false, errors: false };
   var longestQuery = 200;  // not counting a run value, which may take up to longestLink
   var longestLink = 2000;
   var plotSeconds = 20;
@@ -35,6 +37,16 @@
   // The address
   // ------------------------------------------------------------------------------------------
 
+  // A setting that is on or off, written 1 or 0.
+  function flag(instead) {
+    return {
+      parse: function (text) { return text === '1' ? true : text === '0' ? false : undefined; },
+      text: function (value) { return value ? '1' : '0'; },
+      offered: '0 or 1',
+      instead: instead,
+    };
+  }
+
   // What each setting accepts in the address, its canonical text, and what a bad value means.
   var fields = {
     fps: {
@@ -49,22 +61,17 @@
       offered: 'a speed the page offers (1 or 0.25)',
       instead: 'full speed',
     },
-    paused: {
-      parse: function (text) { return text === '1' ? true : text === '0' ? false : undefined; },
-      text: function (value) { return value ? '1' : '0'; },
-      offered: '0 or 1',
-      instead: 'playing',
-    },
-    plot: {
-      parse: function (text) { return text === '1' ? true : text === '0' ? false : undefined; },
-      text: function (value) { return value ? '1' : '0'; },
-      offered: '0 or 1',
-      instead: 'the plot shown',
-    },
+    paused: flag('playing'),
+    plot: flag('the plot shown'),
     // The spring's stiffness and damping: their text is read by the program (readSpring), which
     // gives the line about a value it refuses.
     k: { parse: String, text: String, instead: 'the default 10' },
     b: { parse: String, text: String, instead: 'the default 1' },
+    // The experiment's extra ships, drawn or not (the program computes them always), and the
+    // plot's choice: the gap between the two ships, or each ship's error against the exact one.
+    exact: flag('the exact ship hidden'),
+    rk4x4: flag('the four-stage RK4 ship hidden'),
+    errors: flag('the gap plotted'),
   };
   var springReaders = { k: ['shipdriftReadStiffness', 'shipdriftStiffness'], b: ['shipdriftReadDamping', 'shipdriftDamping'] };
 
@@ -121,7 +128,7 @@
   }
 
   function say() {
-    var lines = runLine ? problems.concat([runLine]) : problems;
+    var lines = problems.concat(healthLines, runLine ? [runLine] : []);
     var notice = element('bench-notice');
     notice.textContent = '';
     lines.forEach(function (line) {
@@ -140,6 +147,7 @@
     shipdrift.call('ofkitBenchSetFrameRate', settings.fps);
     shipdrift.call('ofkitBenchSetSlowdown', speeds[settings.speed]);
     shipdrift.call('ofkitBenchSetPaused', settings.paused ? 1 : 0);
+    shipdrift.call('shipdriftShowShips', settings.exact ? 1 : 0, settings.rk4x4 ? 1 : 0);
   }
 
   // Only a real change: every change of the panel's text lays the page out again.
@@ -151,11 +159,19 @@
     setText(element('pause'), settings.paused ? 'Play' : 'Pause');
     element('slow').setAttribute('aria-pressed', String(settings.speed !== 1));
     element('plot-shown').setAttribute('aria-pressed', String(settings.plot));
+    ['exact', 'rk4x4', 'errors'].forEach(function (name) { element(name).setAttribute('aria-pressed', String(settings[name])); });
+    ['k', 'b'].forEach(function (name) {
+      if (document.activeElement !== element(name)) element(name).value = String(settings[name]);
+    });
+    setText(element('plot-title'), settings.errors ? "Each ship's distance from the exact one" : 'Gap between the ships');
+    element('plot-gaps').hidden = settings.errors;
+    element('plot-errors').hidden = !settings.errors;
     Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
       button.setAttribute('aria-pressed', String(Number(button.dataset.fps) === settings.fps));
     });
     setText(element('plot-rate'), (settings.fps ? settings.fps + ' frames per second' : "the display's own frame rate")
-      + (settings.k !== defaults.k || settings.b !== defaults.b ? ', k ' + settings.k + ', b ' + settings.b : '') + (replaying ? ', a replay' : '') + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
+      + (settings.k !== defaults.k || settings.b !== defaults.b ? ', k ' + settings.k + ', b ' + settings.b : '')
+      + (settings.exact ? ', Exact' : '') + (settings.rk4x4 ? ', RK4 four stages' : '') + (replaying ? ', a replay' : '') + (settings.speed !== 1 ? ', slow motion' : '') + (settings.paused ? ', paused' : ''));
     placePlot();
   }
 
@@ -177,9 +193,57 @@
     sayOfRuns('');
   });
   element('plot-shown').addEventListener('click', function () { change('plot', !settings.plot); });
+  ['exact', 'rk4x4', 'errors'].forEach(function (name) {
+    element(name).addEventListener('click', function () {
+      change(name, !settings[name]);
+      if (context && !plot.hidden) draw();
+    });
+  });
+  // A new spring is a new experiment: a new run. A value the program refuses gets its line, and
+  // the field shows the value used.
+  ['k', 'b'].forEach(function (name) {
+    element(name).addEventListener('change', function () {
+      problems = problems.filter(function (line) { return line.indexOf(name + '=') !== 0; });
+      useSpring(name, element(name).value);
+      element(name).value = String(settings[name]);
+      shipdrift.call('ofkitBenchReset');
+      change(name, settings[name]);
+    });
+  });
+
   Array.prototype.forEach.call(element('rates').querySelectorAll('button'), function (button) {
     button.addEventListener('click', function () { change('fps', Number(button.dataset.fps)); });
   });
+
+  // ------------------------------------------------------------------------------------------
+  // Ships that leave the world
+  // ------------------------------------------------------------------------------------------
+
+  // A ship's health as the program tells it (1: it has left the world, 2: its numbers are no
+  // longer finite), held for the run: a ship that has left stays named until a Reset.
+  var shipNames = ["Euler's blue ship", 'The red RK4 ship', 'The four-stage RK4 ship'];
+  var healths = [0, 0, 0];
+  var healthTime = 0;
+  var healthLines = [];
+
+  function followHealth() {
+    var t = shipdrift.call('shipdriftTime');
+    if (t < healthTime) healths = [0, 0, 0];  // a reset: the app's clock starts again
+    healthTime = t;
+    var lines = [];
+    healths = healths.map(function (was, ship) {
+      var health = was | shipdrift.call('shipdriftShipHealth', ship);
+      if (health && (ship < 2 || settings.rk4x4)) {
+        lines.push(shipNames[ship] + ' has left the world (more than 100 units out)' + (health & 2 ? ', and its numbers are no longer finite' : '')
+          + ': the other ships run on; Reset brings every ship back.');
+      }
+      return health;
+    });
+    if (lines.join('\n') !== healthLines.join('\n')) {
+      healthLines = lines;
+      say();
+    }
+  }
 
   // ------------------------------------------------------------------------------------------
   // Runs
@@ -220,9 +284,12 @@
 
   var loadedLine = 'A run is loaded: Play replays it. During a replay the keys and buttons do not steer; Reset stops it.';
 
-  // A run opened: the next app replays it, at the rate `rate`, paused at its start.
+  // A run opened: the next app replays it, at the rate `rate` and on the file's spring, paused at
+  // its start.
   function loadOpened(rate) {
     settings.fps = rate;
+    settings.k = shipdrift.call('shipdriftStiffness');
+    settings.b = shipdrift.call('shipdriftDamping');
     settings.paused = true;
     toKit();
     shipdrift.call('ofkitBenchReset');
@@ -231,16 +298,20 @@
     sayOfRuns(loadedLine);
   }
 
-  // The spring's settings from the address, before the program's first app: a value the program
-  // refuses gets its line, and the default.
+  // The text of the spring's setting `name` for the program's apps from the next on: a value the
+  // program refuses gets its line, and the default.
+  function useSpring(name, text) {
+    var line = openInProgram(new TextEncoder().encode(text), springReaders[name][0]);
+    if (line) problems.push(line);
+    settings[name] = shipdrift.call(springReaders[name][1]);
+    say();
+  }
+
+  // The spring's settings from the address, before the program's first app.
   function readSpring() {
     Object.keys(springReaders).forEach(function (name) {
-      if (typeof settings[name] !== 'string') return;
-      var line = openInProgram(new TextEncoder().encode(settings[name]), springReaders[name][0]);
-      if (line) problems.push(line);
-      settings[name] = shipdrift.call(springReaders[name][1]);
+      if (typeof settings[name] === 'string') useSpring(name, settings[name]);
     });
-    say();
   }
 
   // The address's run, before the program's first app: it replays the run at the address's rate.
@@ -371,7 +442,7 @@
   var archived = 0;
   var room = false;
   var margin = { left: 44, right: 8, top: 8, bottom: 20 };
-  var colours = { position: '#0b5cad', velocity: '#b4480c' };
+  var colours = { position: '#0b5cad', velocity: '#b4480c', euler: '#0b5cad', rk4: '#c8102e', rk4x4: '#e69f00' };
 
   function area() {
     var ratio = window.devicePixelRatio || 1;
@@ -455,16 +526,19 @@
     context.clip();
     context.lineWidth = 2 * box.ratio;
     context.lineJoin = 'round';
-    olderRuns.forEach(function (run) {
+    (settings.errors ? [] : olderRuns).forEach(function (run) {
       context.strokeStyle = run.style.colour;
       context.setLineDash(run.style.dash.map(function (length) { return length * box.ratio; }));
       drawTrace(box, latest, run.samples, 'position', false);
     });
     context.setLineDash([]);
-    context.strokeStyle = colours.velocity;
-    drawTrace(box, latest, samples, 'velocity', true);
-    context.strokeStyle = colours.position;
-    drawTrace(box, latest, samples, 'position', true);
+    // Drawn last on top; in the error plot the four-stage RK4's dashed, told apart without colour.
+    var traces = !settings.errors ? ['velocity', 'position'] : settings.rk4x4 ? ['rk4x4', 'rk4', 'euler'] : ['rk4', 'euler'];
+    traces.forEach(function (key) {
+      context.setLineDash(key === 'rk4x4' ? [6 * box.ratio, 3 * box.ratio] : []);
+      context.strokeStyle = colours[key];
+      drawTrace(box, latest, samples, key, true);
+    });
     context.restore();
   }
 
@@ -476,7 +550,11 @@
     // The same clock, the same picture: the last frame's text before a pause adds nothing.
     if (t === latest) return;
     if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
-    samples.push({ t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap') });
+    samples.push({
+      t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap'),
+      euler: shipdrift.call('shipdriftPositionError', 0), rk4: shipdrift.call('shipdriftPositionError', 1),
+      rk4x4: shipdrift.call('shipdriftPositionError', 2),
+    });
     currentRun.rate = shipdrift.call('shipdriftRunRate');
     currentRun.replay = currentRun.replay || replaying;
     if (!plot.hidden) draw();
@@ -605,6 +683,7 @@
   });
   shipdrift.on('frame-text', function () {
     followRun();
+    followHealth();
     if (context) sample();
   });
   shipdrift.on('replay-ended', function () {
@@ -615,7 +694,7 @@
     showSettings();
   });
   shipdrift.on('exit', function () {
-    ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link'].forEach(function (id) {
+    ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link', 'exact', 'rk4x4', 'k', 'b'].forEach(function (id) {
       element(id).disabled = true;
       element(id).title = 'The demo has ended (Escape): start it again to use the bench.';
     });

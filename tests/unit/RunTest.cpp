@@ -4,6 +4,7 @@
 #include "RunRecorder.h"
 #include "RunReplayer.h"
 #include "RunUpdates.h"
+#include "SpringSettings.h"
 #include "support/ClockedApp.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_P(FixedRateRunTest, ReplayAtTheRecordedRateIsTheRunBitForBitInTheAppTheFile
     EXPECT_EQ(RunUpdates::replay(recorded.run, rate), recorded.run);
     EXPECT_EQ(RunLink::decode(RunLink::encode(recorded.run)).run, recorded.run);
 
-    const std::string file = RunFile::write(recorded.run);
+    const std::string file = RunFile::write(recorded.run, SpringSettings{});
     const std::vector<StateBits> rows = rowStates(file);
     ASSERT_EQ(rows.size(), recorded.states.size() + 1);
     ClockedApp fresh;
@@ -213,7 +214,7 @@ TEST(RunReplayTest, ADisplayRateRunKeepsItsStepsThroughItsFile) {
     ASSERT_EQ(recorded.run.steps.size(), readings.size());
     EXPECT_EQ(recorded.run.length, readings.back());
 
-    const std::string file = RunFile::write(recorded.run);
+    const std::string file = RunFile::write(recorded.run, SpringSettings{});
     const std::vector<StateBits> rows = rowStates(file);
     ASSERT_EQ(rows.size(), readings.size() + 1);
     for (std::size_t update = 0; update < readings.size(); ++update)
@@ -222,7 +223,7 @@ TEST(RunReplayTest, ADisplayRateRunKeepsItsStepsThroughItsFile) {
     const RunFile::Read read = RunFile::read(file);
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.run, recorded.run);
-    EXPECT_EQ(RunFile::write(RunUpdates::replay(read.run, RecordedRun::displayRate)), file);
+    EXPECT_EQ(RunFile::write(RunUpdates::replay(read.run, RecordedRun::displayRate), SpringSettings{}), file);
 
     // The link carries no steps.
     const RecordedRun linked = RunLink::decode(RunLink::encode(recorded.run)).run;
@@ -243,7 +244,7 @@ TEST(RunRecorderTest, ARunWhoseRateChangesGoesOnAtTheDisplaysRate) {
     EXPECT_EQ(recorded.run.steps[0], 33u);
     EXPECT_EQ(recorded.run.steps[44], 34u);
     EXPECT_EQ(recorded.run.steps[45], 16u);
-    const std::vector<StateBits> rows = rowStates(RunFile::write(recorded.run));
+    const std::vector<StateBits> rows = rowStates(RunFile::write(recorded.run, SpringSettings{}));
     ASSERT_EQ(rows.size(), readings.size() + 1);
     for (std::size_t update = 0; update < readings.size(); ++update)
         ASSERT_EQ(rows[update + 1], recorded.states[update]) << "row " << update + 1;

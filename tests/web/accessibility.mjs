@@ -119,9 +119,9 @@ async function testReadoutsOnThePage(t) {
 // the keys the app is given).
 async function testKeyboardControls(t) {
   const demo = await t.openDemo();
-  // Every button and link shown, in the page's order, each named by its id, address or label
-  // (the plot's button is not shown where the plot has no room).
-  const controls = await demo.page.evaluate(() => [...document.querySelectorAll('button, a[href]')]
+  // Every button, field and link shown, in the page's order, each named by its id, address or
+  // label (the plot's button is not shown where the plot has no room).
+  const controls = await demo.page.evaluate(() => [...document.querySelectorAll('button, input, a[href]')]
     .filter((control) => !control.closest('[hidden]'))
     .map((control) => control.id || control.getAttribute('href') || control.getAttribute('aria-label')));
   const reached = [];

@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { appTime, appTimePassed, nextPaint, readoutsListed, waitInPage, withoutContexts } from './lib/harness.mjs';
 import { pressControl } from './lib/input.mjs';
+import { canvasBox, coloursIn } from './lib/pixels.mjs';
 
 // The app's state as float bits, in the order bench-run prints them.
 export const stateBits = (page) => page.evaluate(() => Array.from({ length: 11 },
@@ -53,17 +54,19 @@ function updatesAt(fps, seconds) {
 
 // Keys at given frames by Step, a stretch of play, then Reset and the same keys again: at a fixed
 // rate the page's ships must hold the native build's bits throughout, play no faster than the
-// rate, and Reset must give a fresh load's state with the settings kept.
+// rate, and Reset must give a fresh load's state with the settings kept. With every option of the
+// experiment on (its extra ships drawn, the error plot), the program's two ships are the same.
 const fixedRateCases = [
   { fps: 30, speed: 1 },
   { fps: 60, speed: 1 },
   { fps: 60, speed: 0.25 },
+  { fps: 15, speed: 1, options: '&exact=1&rk4x4=1&errors=1' },
 ];
 const benchScript = [[1, ''], [3, 'u'], [9, 'ul'], [12, 'u'], [15, 'r'], [17, '']];
 const benchScriptFrames = 20;
 
-async function testFixedRate(t, { fps, speed }) {
-  const query = `?fps=${fps}${speed === 1 ? '' : `&speed=${speed}`}&paused=1`;
+async function testFixedRate(t, { fps, speed, options = '' }) {
+  const query = `?fps=${fps}${speed === 1 ? '' : `&speed=${speed}`}&paused=1${options}`;
   const { page, log } = await t.openDemo(query);
   const fresh = await stateBits(page);
   await stepScript(page, benchScript, benchScriptFrames);
@@ -299,6 +302,10 @@ const badAddressCases = [
   { query: '?k=1e9', line: /^k=1e9 is not a stiffness from 1 to 1000: the default 10 is used\.$/ },
   { query: '?b=-1', line: /^b=-1 is not a damping from 0 to 10: the default 1 is used\.$/ },
   { query: '?k=40&k=50', line: /^k is given 2 times \(k=40, k=50\): the page uses the default 10\.$/ },
+  { query: '?exact=2', line: /^exact=2 is not 0 or 1: the page uses the exact ship hidden\.$/ },
+  { query: '?exact=1&exact=1', line: /^exact is given 2 times \(exact=1, exact=1\): the page uses the exact ship hidden\.$/ },
+  { query: '?rk4x4=on', line: /^rk4x4=on is not 0 or 1: the page uses the four-stage RK4 ship hidden\.$/ },
+  { query: '?errors=-1', line: /^errors=-1 is not 0 or 1: the page uses the gap plotted\.$/ },
 ];
 
 async function testBadAddress(t, { query, line }) {
@@ -351,9 +358,10 @@ async function testAddressRoundTrip(t) {
   // Tab from the top of the page until every control was reached (or the focus would leave the
   // page, past its last control).
   await page.evaluate(() => document.activeElement?.blur());
-  const controls = ['pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'replay', 'save-run', 'open-run', 'copy-link', 'plot-shown'];
+  const controls = ['exact', 'rk4x4', 'k', 'b', 'errors', 'pause', 'step', 'slow', 'reset', 'Display', '15', '30', '60', '144', 'replay',
+    'save-run', 'open-run', 'copy-link', 'plot-shown'];
   const reached = [];
-  for (let tab = 0; tab < 20 && controls.some((control) => !reached.includes(control)); ++tab) {
+  for (let tab = 0; tab < 30 && controls.some((control) => !reached.includes(control)); ++tab) {
     await page.keyboard.press('Tab');
     reached.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent));
   }
@@ -442,6 +450,137 @@ async function testSpringInTheAddress(t) {
     shown.rk4 > Math.SQRT2 && shown.euler < Math.SQRT2, `RK4 ${shown.rk4.toPrecision(3)} from the centre, Euler ${shown.euler.toPrecision(3)}`);
 }
 
+// Steps the paused bench, one update a frame, until the app's clock has passed `seconds`.
+const stepPast = (page, seconds) => waitInPage(page, (limit) => {
+  if (Module._shipdriftTime() > limit) return true;
+  Module._ofkitBenchStep();
+  return false;
+}, seconds, { timeout: 60000 });
+
+// The experiment's extra ships, drawn with the kit: at the start every ship is at (1, 1), and
+// the two extra ones, drawn under the program's, do not show; at k=40 and 15 frames per second,
+// 1.2 s in, the program's ships lie apart from the exact motion, and each extra ship shows in its
+// colour (each alone: the four-stage RK4 lies almost on the exact ship). Without the flags
+// neither colour is on the canvas.
+const exactGrey = 0xb0b4b8;
+const fourStageAmber = 0xe69f00;
+
+async function testExperimentShips(t) {
+  const shipPixels = async (flags, seconds) => {
+    const { page, log } = await t.openDemo(`?fps=15&paused=1&k=40${flags}`);
+    if (seconds) await stepPast(page, seconds);
+    await nextPaint(page);
+    const colours = await coloursIn(page, await canvasBox(page));
+    const rate = await page.evaluate(() => document.getElementById('plot-rate').textContent);
+    const pressed = await page.evaluate(() => [...document.querySelectorAll('#experiment [aria-pressed="true"]')].map((button) => button.id));
+    await page.close();
+    return { grey: colours[exactGrey] ?? 0, amber: colours[fourStageAmber] ?? 0, rate, pressed, errors: log.errors.length };
+  };
+  const atStart = await shipPixels('&exact=1&rk4x4=1', 0);
+  const exact = await shipPixels('&exact=1', 1.15);
+  const fourStage = await shipPixels('&rk4x4=1', 1.15);
+  const without = await shipPixels('', 1.15);
+  t.check('exact=1&rk4x4=1: shown beside the rate and pressed', atStart.rate === '15 frames per second, k 40, b 1, Exact, RK4 four stages, paused'
+    && JSON.stringify(atStart.pressed) === '["exact","rk4x4"]', `"${atStart.rate}"; pressed ${atStart.pressed}`);
+  t.check('at the start the exact and four-stage ships lie under the program\'s, unseen; once apart, each shows in its colour; without the flags neither',
+    atStart.grey === 0 && atStart.amber === 0 && exact.grey > 100 && exact.amber === 0 && fourStage.amber > 100 && fourStage.grey === 0
+      && without.grey === 0 && without.amber === 0 && [atStart, exact, fourStage, without].every((shot) => shot.errors === 0),
+    `grey/amber pixels: start ${atStart.grey}/${atStart.amber}, Exact ${exact.grey}/${exact.amber}, four-stage ${fourStage.grey}/${fourStage.amber}, `
+      + `neither ${without.grey}/${without.amber}`);
+}
+
+// An unstable method's ship flies off: the page names it in one line once it has left the world
+// and, in the same line, once its numbers are no longer finite; Euler's ship, stable there, stays
+// finite and in the world; Reset brings every ship back and the line goes.
+const unstableCases = [
+  { query: '?fps=15&k=40&paused=1', seconds: 30, line: /^The red RK4 ship has left the world \(more than 100 units out\): the other ships run on; Reset brings every ship back\.$/ },
+  { query: '?fps=15&k=400&paused=1', seconds: 21, line: /^The red RK4 ship has left the world \(more than 100 units out\), and its numbers are no longer finite: the other ships run on; Reset brings every ship back\.$/ },
+];
+
+async function testUnstable(t, { query, seconds, line }) {
+  const { page, log } = await t.openDemo(query);
+  await stepPast(page, seconds);
+  await nextPaint(page);
+  const state = () => page.evaluate(() => ({
+    lines: [...document.querySelectorAll('#bench-notice span')].map((span) => span.textContent),
+    health: [0, 1, 2, 3].map((ship) => Module._shipdriftShipHealth(ship)),
+    time: Module._shipdriftTime(),
+  }));
+  const flown = await state();
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0 && document.getElementById('bench-notice').hidden);
+  const reset = await state();
+  t.check(`${query}: one line names the red ship that left the world; Euler's ship stays finite; Reset brings all back`,
+    flown.lines.length === 1 && line.test(flown.lines[0]) && flown.health[0] === 0 && flown.health[3] === 0
+      && reset.lines.length === 0 && reset.health.every((health) => health === 0) && log.errors.length === 0,
+    `${flown.lines.join(' | ')}; health ${flown.health} at ${flown.time.toFixed(2)} s, after Reset ${reset.health}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+}
+
+// The error plot: each ship's distance from the exact one, in its own colour, with its legend;
+// the four-stage RK4, a far better method, lies far below Euler's.
+async function testErrorPlot(t) {
+  const { page, log } = await t.openDemo('?fps=60&paused=1&rk4x4=1&errors=1', { viewport: { width: 1600, height: 900 } });
+  await stepPast(page, 1);
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
+  await stepPast(page, 1.5);
+  await waitInPage(page, () => !document.getElementById('plot').hidden);
+  await nextPaint(page);
+  const found = await page.evaluate(() => {
+    const canvas = document.getElementById('plot-canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const colours = { euler: [0x0b, 0x5c, 0xad], rk4: [0xc8, 0x10, 0x2e], rk4x4: [0xe6, 0x9f, 0x00] };
+    const counts = { euler: 0, rk4: 0, rk4x4: 0 };
+    for (let at = 0; at < data.length; at += 4)
+      for (const [name, colour] of Object.entries(colours)) if (colour.every((value, channel) => Math.abs(data[at + channel] - value) < 24)) ++counts[name];
+    return {
+      counts,
+      caption: document.querySelector('#plot figcaption').innerText.split('\n')[0],
+      errors: [0, 1, 2, 3].map((ship) => Module._shipdriftPositionError(ship)),
+    };
+  });
+  t.check('errors=1: each ship\'s error drawn in its colour, with its legend; the four-stage RK4\'s far below Euler\'s, the exact ship\'s 0',
+    Object.values(found.counts).every((count) => count > 50)
+      && /^Each ship's distance from the exact one, log scale, .*Euler, RK4 and RK4 four stages \(dashed\), at 60 frames per second/.test(found.caption)
+      && found.errors[2] < found.errors[0] / 100 && found.errors[3] === 0 && log.errors.length === 0,
+    `${JSON.stringify(found.counts)}; "${found.caption}"; errors ${found.errors.map((error) => error.toPrecision(3))}`);
+}
+
+// The spring's fields: a new value starts a new run and goes into the address; Reset keeps it;
+// a value the program refuses gets its line, and the field shows the value used.
+async function testSpringFields(t) {
+  const { page, log } = await t.openDemo('?fps=30&paused=1');
+  await stepPast(page, 0.5);
+  const enter = async (id, text) => {
+    await page.focus(`#${id}`);
+    await page.evaluate((field) => { document.getElementById(field).value = ''; }, id);
+    await page.keyboard.type(text);
+    await page.keyboard.press('Tab');
+  };
+  const state = () => page.evaluate(() => ({
+    time: Module._shipdriftTime(), spring: [Module._shipdriftStiffness(), Module._shipdriftDamping()],
+    fields: [document.getElementById('k').value, document.getElementById('b').value], search: location.search,
+    lines: [...document.querySelectorAll('#bench-notice span')].map((span) => span.textContent),
+  }));
+  await enter('k', '40');
+  await enter('b', '0.5');
+  const changed = await state();
+  await stepPast(page, 0.5);
+  await pressControl(page, '#reset', 'Enter');
+  await waitInPage(page, () => Module._shipdriftTime() === 0);
+  const reset = await state();
+  await enter('b', '11');
+  const refused = await state();
+  t.check('k and b fields: a new run on the new spring, in the address; Reset keeps it',
+    changed.time === 0 && JSON.stringify(changed.spring) === '[40,0.5]' && changed.search === '?fps=30&paused=1&k=40&b=0.5'
+      && JSON.stringify(reset.spring) === '[40,0.5]' && reset.search === changed.search && changed.lines.length === 0,
+    JSON.stringify({ changed, reset }));
+  t.check('a refused field value: its line, the default used and shown',
+    JSON.stringify(refused.lines) === '["b=11 is not a damping from 0 to 10: the default 1 is used."]'
+      && JSON.stringify(refused.fields) === '["40","1"]' && refused.search === '?fps=30&paused=1&k=40' && log.errors.length === 0,
+    JSON.stringify(refused));
+}
+
 export const browserTests = [
   ...fixedRateCases.map((rateCase) => [`bench: ${rateCase.fps} frames/s at speed ${rateCase.speed}`, (t) => testFixedRate(t, rateCase)]),
   ['bench: steps at the display\'s rate', testDisplayRateSteps],
@@ -450,6 +589,10 @@ export const browserTests = [
   ...badAddressCases.map((addressCase) => [`bench: address ${addressCase.query.slice(0, 20)}`, (t) => testBadAddress(t, addressCase)]),
   ['bench: the address round trip', testAddressRoundTrip],
   ['bench: the spring in the address', testSpringInTheAddress],
+  ['bench: the spring\'s fields', testSpringFields],
+  ['bench: the exact and four-stage ships', testExperimentShips],
+  ...unstableCases.map((unstableCase) => [`bench: unstable at ${unstableCase.query}`, (t) => testUnstable(t, unstableCase)]),
+  ['bench: the error plot', testErrorPlot],
   ['bench: fps=0 and a #fragment in the address', testDisplayRateAndFragmentInTheAddress],
   ...plotScreens.map((screen) => [`bench: the plot on ${screen.name}`, (t) => testPlotPlace(t, screen)]),
 ];

@@ -42,7 +42,7 @@ function runValue(rate, length, events) {
   return `1.${Buffer.from([...bytes, sums, sum]).toString('base64url')}`;
 }
 
-// driftplot replay RUN [--fps N]: its output, or its one line without the program's name.
+// driftplot replay RUN [--fps N] [--k K] [--b B]: its output, or its one line without the program's name.
 function driftplot(t, ...args) {
   const run = spawnSync(path.resolve(t.nativeBuild, 'tools', 'driftplot'), ['replay', ...args], { encoding: 'utf8', timeout: 60000 });
   return run.status === 0 ? { file: run.stdout } : { line: run.stderr.trim().replace(/^driftplot: /, ''), status: run.status };
@@ -126,15 +126,18 @@ async function testSameRate(t, fps) {
 
 // Recorded at 60 by Step, the page's file is driftplot's for the run; replayed (played through)
 // at 15, 30 and 144 (whose several updates a frame must stop at the run's end), its file is
-// driftplot's for the run at that rate.
-async function testOtherRates(t) {
-  const { page } = await t.openDemo('?fps=60&paused=1');
+// driftplot's for the run at that rate. On the program's spring and on another, which the file
+// carries to driftplot.
+const springQueries = ['', '&k=40&b=0.5'];
+
+async function testOtherRates(t, spring) {
+  const { page } = await t.openDemo(`?fps=60&paused=1${spring}`);
   await stepThrough(page);
   const recorded = await savedFile(page);
   const runFile = tempFile(recorded ?? '');
   const native = driftplot(t, runFile);
-  t.check('the file saved at 60 frames/s is driftplot replay\'s for the run, byte for byte',
-    recorded !== null && native.file === recorded, `${recorded?.length ?? 'no'} bytes, driftplot ${native.file?.length ?? native.line}`);
+  t.check(`the file saved at 60 frames/s${spring} is driftplot replay's for the run, byte for byte`,
+    recorded !== null && native.file === recorded && recorded.startsWith(`# shipdrift run v2 fps=60 k=${spring ? '40 b=0.5' : '10 b=1'} `), `${recorded?.length ?? 'no'} bytes, driftplot ${native.file?.length ?? native.line}`);
   for (const fps of [15, 30, 144]) {
     await pressControl(page, `#rates button[data-fps="${fps}"]`, 'Enter');
     await replayFromStart(page);
@@ -142,7 +145,7 @@ async function testOtherRates(t) {
     await noticeSays(page, /The replay has ended/);
     const replayed = await savedFile(page);
     const expected = driftplot(t, runFile, '--fps', String(fps));
-    t.check(`the run replayed at ${fps} frames/s, played through: its file is driftplot replay --fps ${fps}'s, byte for byte`,
+    t.check(`the run replayed at ${fps} frames/s${spring}, played through: its file is driftplot replay --fps ${fps}'s, byte for byte`,
       replayed !== null && replayed === expected.file,
       `${replayed?.split('\n').length ?? 'no'} lines, driftplot ${expected.file?.split('\n').length ?? expected.line}`);
   }
@@ -175,19 +178,27 @@ async function giveFile(page, way, { text = '', bytes = null, megabytes = 0 }) {
 }
 
 // A file from driftplot, opened by the picker and by a drop: loaded paused at its start at its
-// rate; Play replays it to its end, and the page saves the same file again.
-async function testOpenFile(t, way) {
-  const file = driftplot(t, exampleRun).file;
-  const { page, log } = await t.openDemo();
+// rate and on its spring (the program's, or another that replaces the address's); Play replays it
+// to its end, and the page saves the same file again.
+const openFileCases = [
+  { way: 'picker', spring: [], query: '', address: '?fps=30&paused=1' },
+  { way: 'drop', spring: ['--k', '40', '--b', '0.5'], query: '?k=20', address: '?fps=30&paused=1&k=40&b=0.5' },
+];
+
+async function testOpenFile(t, { way, spring, query, address: expectedAddress }) {
+  const file = driftplot(t, exampleRun, ...spring).file;
+  const { page, log } = await t.openDemo(query);
   await giveFile(page, way, { text: file });
   await noticeSays(page, /A run is loaded/);
   await waitInPage(page, () => Module._shipdriftReplaying() === 1 && Module._shipdriftTime() === 0);
   const rate = await page.evaluate(() => document.querySelector('#rates [aria-pressed="true"]').dataset.fps);
+  const opened = (await address(page)).replace(/&run=.*/, '');
   await pressControl(page, '#pause', 'Enter');
   await noticeSays(page, /The replay has ended/);
   const saved = await savedFile(page);
-  t.check(`a run file opened by ${way === 'picker' ? 'the file picker' : 'a drop'}: loaded paused at its rate, replayed, and saved again byte for byte`,
-    rate === '30' && saved === file && log.errors.length === 0, `rate ${rate}, ${saved === file ? 'the same file' : `${saved?.length ?? 'no'} bytes against ${file.length}`}`);
+  t.check(`a run file opened by ${way === 'picker' ? 'the file picker' : 'a drop'}${spring.length ? ' on another spring' : ''}: loaded paused at its rate and spring, replayed, and saved again byte for byte`,
+    rate === '30' && opened === expectedAddress && saved === file && log.errors.length === 0,
+    `rate ${rate}, address ${opened}, ${saved === file ? 'the same file' : `${saved?.length ?? 'no'} bytes against ${file.length}`}`);
 }
 
 // The address's run: paused at the start with it loaded and the address kept; played, it ends
@@ -256,7 +267,7 @@ const badFiles = (file) => [
   ['another header', { text: file.replace('frame,time_ms', 'frame,clock_ms') }],
   ['a NUL byte', { text: `${file.slice(0, 10)}\u0000${file.slice(10)}` }],
   ['invalid UTF-8', { bytes: [...Buffer.from(file.slice(0, 7)), 0xff, ...Buffer.from(file.slice(7))] }],
-  ['a size past any run file', { megabytes: 257 }],
+  ['a size past any run file', { megabytes: 449 }],
 ];
 
 async function testBadFiles(t) {
@@ -264,7 +275,7 @@ async function testBadFiles(t) {
   const { page, log } = await t.openDemo();
   for (const [what, content] of badFiles(file)) {
     const bytes = content.bytes ? Buffer.from(content.bytes) : Buffer.from(content.text ?? '');
-    const expected = content.megabytes ? `The file is too large for a run file: ${content.megabytes << 20} bytes, at most ${256 << 20}.`
+    const expected = content.megabytes ? `The file is too large for a run file: ${content.megabytes << 20} bytes, at most ${448 << 20}.`
       : driftplot(t, tempFile(bytes)).line;
     await page.evaluate(() => { document.getElementById('bench-notice').textContent = ''; });
     await giveFile(page, 'picker', content);
@@ -312,8 +323,8 @@ async function testCompare(t) {
 
 export const browserTests = [
   ...[15, 30, 60, 144].map((fps) => [`runs: recorded and replayed at ${fps} frames/s`, (t) => testSameRate(t, fps)]),
-  ['runs: replayed at other rates, against driftplot', testOtherRates],
-  ...['picker', 'drop'].map((way) => [`runs: a file opened by ${way}`, (t) => testOpenFile(t, way)]),
+  ...springQueries.map((spring) => [`runs: replayed at other rates${spring}, against driftplot`, (t) => testOtherRates(t, spring)]),
+  ...openFileCases.map((fileCase) => [`runs: a file opened by ${fileCase.way}`, (t) => testOpenFile(t, fileCase)]),
   ['runs: the link round trip', testLink],
   ['runs: bad run values', testBadValues],
   ['runs: bad files', testBadFiles],

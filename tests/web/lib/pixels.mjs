@@ -1,7 +1,7 @@
 // What a page shows, from its screenshots.
 
 // How many pixels of each colour (0xRRGGBB) the screenshot of `clip` (CSS pixels) holds.
-async function coloursIn(page, clip, screenshotOptions = {}) {
+export async function coloursIn(page, clip, screenshotOptions = {}) {
   const shot = await page.screenshot({ encoding: 'base64', clip, ...screenshotOptions });
   return page.evaluate(async (data) => {
     // Decoded from its bytes rather than loaded from a data: address, which the page's
@@ -39,12 +39,13 @@ export async function shadesIn(page, clip) {
 
 // Of the canvas as shown, within the window and inside its edge: how many pixels are white, of
 // how many. The app's frame is white but for its ships, lines and readouts.
+export const canvasBox = (page) => page.evaluate(() => {
+  const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
+  return { x: left + 1, y: top + 1, width: Math.min(width, innerWidth - left) - 2, height: Math.min(height, innerHeight - top) - 2 };
+});
+
 export async function canvasWhite(page) {
-  const box = await page.evaluate(() => {
-    const { left, top, width, height } = document.getElementById('canvas').getBoundingClientRect();
-    return { x: left + 1, y: top + 1, width: Math.min(width, innerWidth - left) - 2, height: Math.min(height, innerHeight - top) - 2 };
-  });
-  const colours = Object.entries(await coloursIn(page, box));
+  const colours = Object.entries(await coloursIn(page, await canvasBox(page)));
   return {
     all: colours.reduce((sum, [, count]) => sum + count, 0),
     white: colours.find(([colour]) => Number(colour) === 0xffffff)?.[1] ?? 0,

@@ -126,9 +126,18 @@ bool controlHasFocus() {
     });
 }
 
+// Whether a field of the page (an input, such as a number's) has the keyboard focus: its keys,
+// arrows too, are the field's, not the app's.
+bool fieldHasFocus() {
+    return EM_ASM_INT({
+        const focused = document.activeElement;
+        return focused !== null && focused.tagName === 'INPUT';
+    });
+}
+
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     const int key = kitKey(*event);
-    if (key < 0) return EM_FALSE;
+    if (key < 0 || fieldHasFocus()) return EM_FALSE;
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's: the app hears of
     // the modifiers themselves, but of no key pressed with one.
     const bool modifier = modifierKey(key);
