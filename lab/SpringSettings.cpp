@@ -7,6 +7,7 @@
 #include "ofKit.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -55,10 +56,12 @@ SettingReading readSetting(std::string_view name, std::string_view text, const c
     if (isPlainDecimal(text)) {
         const double value = ofToDouble(text);
         // Adding 0 turns "-0" into 0, so that a zero damping is one value whatever its sign.
-        if (value >= least && value <= greatest) return {static_cast<float>(value + 0.0), {}};
+        if (value >= least && value <= greatest) return {static_cast<float>(value + 0.0), {}, {}};
     }
-    return {fallback, std::string(name) + "=" + shown(text) + " is not " + what + " from " + formatted(least) + " to " +
-                          formatted(greatest) + ": the default " + formatted(fallback) + " is used."};
+    std::string refusal = std::string(name) + "=" + shown(text) + " is not " + what + " from " + formatted(least) +
+                          " to " + formatted(greatest);
+    std::string problem = refusal + ": the default " + formatted(fallback) + " is used.";
+    return {fallback, std::move(refusal), std::move(problem)};
 }
 
 }  // namespace

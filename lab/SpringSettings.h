@@ -15,10 +15,13 @@ struct SpringSettings {
     static constexpr float greatestDamping = 10.0f;
 };
 
-// What a setting's text gave: the value to use and, when the text was refused, one plain line
-// that names it and the value used instead (the default). `problem` is empty when accepted.
+// What a setting's text gave: the value to use and, when the text was refused, what was refused
+// (`refusal`: "k=0 is not a stiffness from 1 to 1000", for a command that stops there) and the
+// page's one plain line, which adds the value used instead (`problem`: the refusal, then ": the
+// default 10 is used."). Both are empty when the text was accepted.
 struct SettingReading {
     float value;
+    std::string refusal;
     std::string problem;
 };
 

@@ -86,16 +86,18 @@ int replayCommand(const std::vector<std::string>& arguments, std::string& output
         return 2;
     }
     if (!given[0]) rate = loaded.run.rate;
-    // A refused value's line, as the page gives it; its default is used.
-    const auto readSpring = [&error](const std::string* text, const char* name,
-                                     SettingReading (*reader)(std::string_view, std::string_view), float& value) {
-        if (!text) return;
-        const SettingReading reading = reader(name, *text);
-        value = reading.value;
-        if (!reading.problem.empty()) error += (error.empty() ? "driftplot: " : "\ndriftplot: ") + reading.problem;
-    };
-    readSpring(given[1], names[1], readStiffness, loaded.spring.stiffness);
-    readSpring(given[2], names[2], readDamping, loaded.spring.damping);
+    // A refused spring stops the command, as a refused rate does: a script that asked for k=0
+    // must not go on with a replay on another spring.
+    const SettingReading stiffness =
+        given[1] ? readStiffness(names[1], *given[1]) : SettingReading{loaded.spring.stiffness, {}, {}};
+    const SettingReading damping =
+        given[2] ? readDamping(names[2], *given[2]) : SettingReading{loaded.spring.damping, {}, {}};
+    for (const SettingReading* reading : {&stiffness, &damping})
+        if (!reading->refusal.empty()) {
+            error = "driftplot: " + reading->refusal + ".";
+            return 2;
+        }
+    loaded.spring = {stiffness.value, damping.value};
     if (rate == RecordedRun::displayRate && loaded.run.steps.empty() && loaded.run.length > 0) {
         error =
             "driftplot: this run has no steps to replay at the display's rate (only a display-rate run's file "

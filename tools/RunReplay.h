@@ -9,8 +9,8 @@ namespace driftplot {
 // value) replayed to its end at N frames per second (0 for the display's, which replays a
 // display-rate file's own steps; by default the run's own rate) on the spring K, B (by default
 // the file's, or the program's own for a link), as the run file the page saves for that replay.
-// Returns the exit status: 0 with the file in `output` (and, for a K or B refused, its line in
-// `error`: its default is used, as on the page), or 2 with one line in `error`.
+// Returns the exit status: 0 with the file in `output`, or 2 with one line in `error` (a K or B
+// out of range among them).
 int replayCommand(const std::vector<std::string>& arguments, std::string& output, std::string& error);
 
 }  // namespace driftplot

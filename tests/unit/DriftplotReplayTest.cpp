@@ -85,6 +85,8 @@ TEST(DriftplotReplayTest, ABadArgumentIsOneLineAndStatusTwo) {
         {{tinyValue, "--k", "40", "--b"}, "usage: driftplot replay RUN [--fps N] [--k K] [--b B]"},
         {{tinyValue, "--fps", "25"}, "driftplot: --fps takes 0 (the display's rate), 15, 30, 60 or 144."},
         {{tinyValue, "--fps", "030"}, "driftplot: --fps takes 0 (the display's rate), 15, 30, 60 or 144."},
+        {{tinyValue, "--k", "0"}, "driftplot: --k=0 is not a stiffness from 1 to 1000."},
+        {{tinyValue, "--k", "40", "--b", "-1"}, "driftplot: --b=-1 is not a damping from 0 to 10."},
         {{"1.HugHA8UMhDIB"}, "driftplot: The run value is truncated."},
         {{"2.HugHA8UMhDIBmZo"}, "driftplot: The run value is version 2; this program reads version 1."},
         {{"no-such-run.csv"}, "driftplot: cannot open no-such-run.csv, and it is not a run value."},
@@ -100,16 +102,6 @@ TEST(DriftplotReplayTest, ABadArgumentIsOneLineAndStatusTwo) {
         EXPECT_EQ(outcome.output, "");
         EXPECT_EQ(outcome.error, bad.error);
     }
-}
-
-// As on the page: the line, and the default used.
-TEST(DriftplotReplayTest, ARefusedSpringIsOneLineAndItsDefaultIsUsed) {
-    const Outcome outcome = replay({tinyValue, "--k", "0", "--b", "-1"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.error,
-              "driftplot: --k=0 is not a stiffness from 1 to 1000: the default 10 is used.\n"
-              "driftplot: --b=-1 is not a damping from 0 to 10: the default 1 is used.");
-    EXPECT_EQ(outcome.output, replay({tinyValue}).output);
 }
 
 TEST(DriftplotReplayTest, TheProgramWritesTheLineOnStandardErrorAndExitsWithTwo) {
