@@ -571,6 +571,24 @@ async function testSpringFields(t) {
   const reset = await state();
   await enter('b', '11');
   const refused = await state();
+  // The keys pressed in a field are its own, and a key held as the focus moved into one is let
+  // go there: does the next step turn the ships?
+  const stepTurns = async () => {
+    const before = await page.evaluate(() => ({ time: Module._shipdriftTime(), heading: Module._shipdriftStateBits(5) }));
+    await page.evaluate(() => Module._ofkitBenchStep());
+    await waitInPage(page, (time) => Module._shipdriftTime() > time, before.time);
+    return page.evaluate((heading) => Module._shipdriftStateBits(5) !== heading, before.heading);
+  };
+  await page.focus('#k');
+  await page.keyboard.down('ArrowLeft');
+  const turnedInField = await stepTurns();
+  await page.keyboard.up('ArrowLeft');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.down('ArrowLeft');
+  const turnedHeld = await stepTurns();
+  await page.focus('#k');
+  await page.keyboard.up('ArrowLeft');
+  const turnedAfterRelease = await stepTurns();
   t.check('k and b fields: a new run on the new spring, in the address; Reset keeps it',
     changed.time === 0 && JSON.stringify(changed.spring) === '[40,0.5]' && changed.search === '?fps=30&paused=1&k=40&b=0.5'
       && JSON.stringify(reset.spring) === '[40,0.5]' && reset.search === changed.search && changed.lines.length === 0,
@@ -579,6 +597,10 @@ async function testSpringFields(t) {
     JSON.stringify(refused.lines) === '["b=11 is not a damping from 0 to 10: the default 1 is used."]'
       && JSON.stringify(refused.fields) === '["40","1"]' && refused.search === '?fps=30&paused=1&k=40' && log.errors.length === 0,
     JSON.stringify(refused));
+  t.check('an arrow pressed in a field does not steer; one held as the focus moves into a field is let go there',
+    !turnedInField && turnedHeld && !turnedAfterRelease,
+    `in the field ${turnedInField ? 'turned' : 'did not turn'}; held ${turnedHeld ? 'turned' : 'did not turn'}; `
+      + `released in the field ${turnedAfterRelease ? 'still turned' : 'let go'}`);
 }
 
 export const browserTests = [

@@ -126,8 +126,8 @@ bool controlHasFocus() {
     });
 }
 
-// Whether a field of the page (an input, such as a number's) has the keyboard focus: its keys,
-// arrows too, are the field's, not the app's.
+// Whether a field of the page (an input, such as a number's) has the keyboard focus: the keys
+// pressed in it, arrows too, are the field's, not the app's.
 bool fieldHasFocus() {
     return EM_ASM_INT({
         const focused = document.activeElement;
@@ -137,12 +137,14 @@ bool fieldHasFocus() {
 
 EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     const int key = kitKey(*event);
-    if (key < 0 || fieldHasFocus()) return EM_FALSE;
+    const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    // A release still reaches the app in a field: a key held as the focus moved into one is let go.
+    if (key < 0 || (pressed && fieldHasFocus())) return EM_FALSE;
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's: the app hears of
     // the modifiers themselves, but of no key pressed with one.
     const bool modifier = modifierKey(key);
     if (!modifier && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
-    queueKey(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
+    queueKey(key, pressed ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
     if (modifier) return EM_FALSE;
     // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
     const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
