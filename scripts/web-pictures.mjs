@@ -14,6 +14,7 @@ const pictures = [
   { file: 'web-phone.png', viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
   { file: 'web-phone-landscape.png', viewport: { width: 844, height: 390, deviceScaleFactor: 2 } },
   { file: 'web-bench.png', viewport: { width: 1440, height: 810, deviceScaleFactor: 1 }, query: '?fps=30' },
+  { file: 'web-experiment.png', viewport: { width: 1440, height: 810, deviceScaleFactor: 1 }, query: '?fps=15&exact=1&rk4x4=1&errors=1' },
 ];
 
 // Holds `key` for `seconds` of the app's own time.
