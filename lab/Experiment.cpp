@@ -39,36 +39,28 @@ void Experiment::followUpdate() {
     fourStageShip.step(dt, thrust);
 }
 
-Experiment::Point Experiment::position(Ship ship) const {
+Experiment::Motion Experiment::motion(Ship ship) const {
+    const auto motionOf = [](const BodyState& state) {
+        return Motion{pointOf(state.position), pointOf(state.velocity)};
+    };
     switch (ship) {
-        case Ship::euler: return pointOf(simulation.eulerShip->state.position);
-        case Ship::rk4: return pointOf(simulation.rk4Ship->state.position);
-        case Ship::fourStageRk4: return pointOf(fourStageShip.state.position);
+        case Ship::euler: return motionOf(simulation.eulerShip->state);
+        case Ship::rk4: return motionOf(simulation.rk4Ship->state);
+        case Ship::fourStageRk4: return motionOf(fourStageShip.state);
         case Ship::exact: break;
     }
-    return {exactShip.x, exactShip.y};
-}
-
-Experiment::Point Experiment::velocity(Ship ship) const {
-    switch (ship) {
-        case Ship::euler: return pointOf(simulation.eulerShip->state.velocity);
-        case Ship::rk4: return pointOf(simulation.rk4Ship->state.velocity);
-        case Ship::fourStageRk4: return pointOf(fourStageShip.state.velocity);
-        case Ship::exact: break;
-    }
-    return {exactShip.vx, exactShip.vy};
+    return {{exactShip.x, exactShip.y}, {exactShip.vx, exactShip.vy}};
 }
 
 double Experiment::positionError(Ship ship) const {
-    const Point p = position(ship);
+    const Point p = motion(ship).position;
     const double dx = p.x - exactShip.x, dy = p.y - exactShip.y;
     // Not hypot: sqrt is correctly rounded on every platform, hypot is not.
     return std::sqrt(dx * dx + dy * dy);
 }
 
 Experiment::Health Experiment::health(Ship ship) const {
-    const Point p = position(ship);
-    const Point v = velocity(ship);
+    const auto [p, v] = motion(ship);
     const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y);
     const bool inside = std::fabs(p.x) <= worldBound && std::fabs(p.y) <= worldBound;
     return {!inside, !finite};

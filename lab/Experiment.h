@@ -39,8 +39,12 @@ public:
     const ExactShip& exact() const { return exactShip; }
     const FourStageRk4Ship& fourStageRk4() const { return fourStageShip; }
 
-    Point position(Ship ship) const;
-    Point velocity(Ship ship) const;
+    struct Motion {
+        Point position;
+        Point velocity;
+    };
+
+    Motion motion(Ship ship) const;
     // How far the ship is from the exact one, in world units.
     double positionError(Ship ship) const;
     Health health(Ship ship) const;

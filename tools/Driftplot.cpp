@@ -329,7 +329,7 @@ std::array<bool, methodCount> growsOnScreen(float stiffness, int window) {
             simulation.update();
             experiment.followUpdate();
             for (std::size_t m = 0; m < methodCount; ++m) {
-                const Experiment::Point p = experiment.position(methods[m]), v = experiment.velocity(methods[m]);
+                const auto [p, v] = experiment.motion(methods[m]);
                 windowSums[m] += p.x * p.x + p.y * p.y + v.x * v.x + v.y * v.y;
             }
         }

@@ -76,16 +76,12 @@ void PageSimulation::setup() {
 }
 
 void PageSimulation::update() {
-    if (!kitUpdateSeen) {
-        kitUpdateSeen = true;
-        Simulation::update();
-        lab->followUpdate();
-        return;
-    }
+    const bool runsUpdate = std::exchange(kitUpdateSeen, true);
     const auto reading = static_cast<std::uint32_t>(ofGetElapsedTimeMillis());
-    if (replayer) replayer->applyDue(reading, keyState);
+    if (runsUpdate && replayer) replayer->applyDue(reading, keyState);
     Simulation::update();
     lab->followUpdate();
+    if (!runsUpdate) return;
     if (!recorder) recorder.emplace(ofkitBenchFrameRate());
     recorder->record(reading, keyState);
     if (replayer && replayer->ended(reading)) {
@@ -107,9 +103,9 @@ void PageSimulation::draw() {
         ofTranslate(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
         ofScale(static_cast<float>(w) / viewWidth, static_cast<float>(-w) / viewWidth, 1.0f);
         const float heading = rk4Ship->heading;
-        if (shown.exact) drawShip(lab->position(Experiment::Ship::exact), heading, exactColor);
+        if (shown.exact) drawShip(lab->motion(Experiment::Ship::exact).position, heading, exactColor);
         if (shown.fourStageRk4) {
-            const Experiment::Point at = lab->position(Experiment::Ship::fourStageRk4);
+            const Experiment::Point at = lab->motion(Experiment::Ship::fourStageRk4).position;
             drawShip(at, heading, fourStageColor);
             const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
             ofSetColor(0x000000);

@@ -162,8 +162,8 @@ TEST(ExperimentTest, AnUnstableShipIsReportedGoneWhileTheOthersRunOnAndAFreshSta
     for (const Ship ship : allShips) {
         const Experiment::Health health = run->experiment->health(ship);
         EXPECT_FALSE(health.leftWorld || health.notFinite) << nameOf(ship);
-        EXPECT_EQ(run->experiment->position(ship).x, 1.0) << nameOf(ship);
-        EXPECT_EQ(run->experiment->velocity(ship).y, 0.0) << nameOf(ship);
+        EXPECT_EQ(run->experiment->motion(ship).position.x, 1.0) << nameOf(ship);
+        EXPECT_EQ(run->experiment->motion(ship).velocity.y, 0.0) << nameOf(ship);
     }
     run->update();
     EXPECT_FALSE(run->experiment->health(Ship::rk4).notFinite);
