@@ -45,18 +45,29 @@ for (const entry of browsers) {
   const { kind, binary, older } = entry;
   // The installed browsers' checks are named by their kind, an older one's by its version too.
   let name = kind;
-  try {
-    await withBrowser(entry, async (browser) => {
-      started.browser = browser;
-      const version = await browser.version();
-      if (older) name = `${kind} ${/\/(\d+)/.exec(version)?.[1] ?? version}`;
-      console.log(`${name}: ${version} (${binary})`);
-      for (const test of browserTests) {
-        if (!only || only.test(`${name}: ${test[0]}`)) await runBrowserTest({ browser, base, kind, prefix: `${name}: `, paths }, test);
-      }
-    });
-  } catch (error) {
-    report(`${name} starts`, false, String(error.message).split('\n')[0]);
+  let tests = null;
+  // A browser that a test left unfit (it ran out of time) is ended, and the tests after it run in
+  // a fresh one.
+  for (let next = 0; tests === null || next < tests.length;) {
+    try {
+      await withBrowser(entry, async (browser) => {
+        started.browser = browser;
+        if (tests) {
+          console.log(`${name}: a fresh browser for the ${tests.length - next} tests left`);
+        } else {
+          const version = await browser.version();
+          if (older) name = `${kind} ${/\/(\d+)/.exec(version)?.[1] ?? version}`;
+          console.log(`${name}: ${version} (${binary})`);
+          tests = browserTests.filter((test) => !only || only.test(`${name}: ${test[0]}`));
+        }
+        while (next < tests.length) {
+          if (!(await runBrowserTest({ browser, base, kind, prefix: `${name}: `, paths }, tests[next++]))) return;
+        }
+      });
+    } catch (error) {
+      report(`${name} starts`, false, String(error.message).split('\n')[0]);
+      break;
+    }
   }
 }
 server.kill();

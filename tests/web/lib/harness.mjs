@@ -48,6 +48,19 @@ function launchBrowser({ kind, binary }, userDataDir) {
   });
 }
 
+// Whether `promise` is fulfilled within `seconds`: false where it fails or comes later.
+export async function fulfilledWithin(promise, seconds) {
+  let timer;
+  const late = new Promise((resolve) => {
+    timer = setTimeout(() => resolve(false), seconds * 1000);
+  });
+  try {
+    return await Promise.race([promise.then(() => true, () => false), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // Runs `use(browser)` in the browser `entry` of `browsers` names, started on a fresh profile that
 // is removed once it is closed.
 export async function withBrowser(entry, use) {
@@ -57,7 +70,8 @@ export async function withBrowser(entry, use) {
     browser = await launchBrowser(entry, userDataDir);
     return await use(browser);
   } finally {
-    await browser?.close();
+    // A browser held up by a page may not close: then its process is ended.
+    if (browser && !(await fulfilledWithin(browser.close(), 20))) browser.process()?.kill('SIGKILL');
     fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }

@@ -1,7 +1,7 @@
 // The checks' record, and a browser test run on its own: with its own pages, within its own time
 // limit.
 
-import { openDemo, openPage, openUntil } from './harness.mjs';
+import { fulfilledWithin, openDemo, openPage, openUntil } from './harness.mjs';
 
 const results = [];
 
@@ -15,21 +15,27 @@ export const checksMade = () => results.length;
 
 const testLimitSeconds = 120;
 
+const closeLimitSeconds = 20;
+
 // Runs `run(test)`, where `test` holds what the test opens its pages with ({ base, kind, openPage,
 // openDemo, openProbe }), the paths it was given, and its check(name, ok, detail), which names the
 // browser. A test that throws, or is not finished within the limit, fails under its own name.
-// Once it has ended every page it opened is closed, it can open no other, and its checks no
-// longer count: one that ran out of time puts no check among the next test's. The pages share
-// the browser's profile, as a learner's visits do (its caches among them).
+// Once it has ended its pages are closed, it can open no other, and its checks no longer count:
+// one that ran out of time puts no check among the next test's.
+// Each test has a browser context of its own: its pages share a profile (caches, the offline
+// copy) with each other, as a learner's visits do, and with no other test, so that a test sees
+// nothing an earlier one left, and a page that holds up its browser's process (in Firefox each
+// context's pages have processes of their own) cannot hold up the next test's.
+// Resolves to whether the browser is still fit for the next test: false once a test ran out of
+// time or its context would not close, after which the caller starts a fresh browser.
 export async function runBrowserTest({ browser, base, kind, prefix, paths }, [name, run]) {
   let over = false;
-  const pages = new Set();
+  let outOfTime = false;
+  const context = await browser.createBrowserContext();
   const target = {
     async newPage() {
       if (over) throw new Error('the test has ended');
-      const page = await browser.newPage();
-      pages.add(page);
-      return page;
+      return context.newPage();
     },
   };
   const test = {
@@ -47,7 +53,10 @@ export async function runBrowserTest({ browser, base, kind, prefix, paths }, [na
   };
   let timer;
   const limit = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`not finished within ${testLimitSeconds} s`)), testLimitSeconds * 1000);
+    timer = setTimeout(() => {
+      outOfTime = true;
+      reject(new Error(`not finished within ${testLimitSeconds} s`));
+    }, testLimitSeconds * 1000);
   });
   try {
     await Promise.race([run(test), limit]);
@@ -56,6 +65,6 @@ export async function runBrowserTest({ browser, base, kind, prefix, paths }, [na
   } finally {
     over = true;
     clearTimeout(timer);
-    for (const page of pages) if (!page.isClosed()) await page.close();
   }
+  return (await fulfilledWithin(context.close(), closeLimitSeconds)) && !outOfTime;
 }
