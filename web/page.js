@@ -20,6 +20,28 @@ shipdrift.on('exit', function () {
   say('The demo has ended (Escape).');
   console.log('shipdrift: the demo has ended');
 });
+// The browser's GPU side started off the main thread (gpu-warmup.js), while the program is on its
+// way: the program's first WebGL context then need not hold the main thread while it starts. The
+// program waits for the worker's answer, never longer than gpuStartLimit ms from here, and not at
+// all where a worker cannot make a WebGL context or fails. The worker is kept for as long as the
+// page, since ending it would hold the main thread (gpu-warmup.js).
+var gpuStartLimit = 300;
+var gpuWarmup = null;
+var gpuStarted = new Promise(function (resolve) {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return resolve();
+  setTimeout(resolve, gpuStartLimit);
+  try {
+    gpuWarmup = new Worker('gpu-warmup.js');
+    gpuWarmup.onmessage = resolve;
+    // A worker that fails (a script missing, a broken one) is no error of the page's.
+    gpuWarmup.onerror = function (event) {
+      event.preventDefault();
+      resolve();
+    };
+  } catch (error) {
+    resolve();
+  }
+});
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
 // module. A browser that cannot compile a download as it comes compiles the whole file instead.
@@ -31,7 +53,8 @@ if (typeof WebAssembly === 'object' && WebAssembly.compileStreaming) {
         .then(function (bytes) { return WebAssembly.compile(bytes); });
     });
   Module.instantiateWasm = function (imports, receiveInstance) {
-    compiling.then(function (module) {
+    Promise.all([compiling, gpuStarted]).then(function (ready) {
+      var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) { receiveInstance(instance, module); });
     }).catch(function (error) {
       console.error('shipdrift: its program could not be loaded (' + error + ')');
