@@ -211,7 +211,9 @@ TEST(OfToGeneralStringTest, MatchesPrintfGeneral) {
         SCOPED_TRACE(std::string(row.text) + " precision " + std::to_string(row.precision));
         EXPECT_EQ(ofToGeneralString(row.value, row.precision), row.text);
         // Windows' C library writes every NaN as "nan"; glibc and musl keep its sign, as the kit does.
-        if (!std::isnan(row.value)) EXPECT_EQ(printfGeneral(row.value, row.precision), row.text);
+        if (!std::isnan(row.value)) {
+            EXPECT_EQ(printfGeneral(row.value, row.precision), row.text);
+        }
     }
 }
 
