@@ -6,8 +6,9 @@
 // address that the page does not know gets one plain line on the page, and its default is used.
 //
 // The plot reads the gaps from the app's state (SimulationBench.cpp) whenever the kit hands the
-// page the text of a shown frame, and redraws when the app's clock has moved since: a dozen times
-// a second while frames come. So it costs the frames in between nothing. It shows the
+// page the text of a shown frame, a dozen times a second while frames come, and redraws once its
+// curves have moved by a few pixels since, or at once while paused. So it costs the frames in
+// between nothing, and most hand-overs only a sample. It shows the
 // last 20 s of the demo's own time, on a log scale, in the room the canvas leaves, never taking
 // any from it; where there is none it is not shown.
 //
@@ -514,12 +515,24 @@
     context.stroke();
   }
 
+  // A new sample is drawn once the curves have moved by `leastShift` CSS pixels since the last
+  // drawing, and at once while the bench is paused (its last frame's text, or a Step's): a
+  // picture moved by a pixel or two is not worth a drawing a dozen times a second.
+  var leastShift = 3;
+  var drawnAt = -Infinity;  // the latest sample's time at the last drawing
+
+  function worthDrawing(t) {
+    var box = area();
+    return settings.paused || t < drawnAt || (t - drawnAt) * box.width / plotSeconds >= leastShift * box.ratio;
+  }
+
   function draw() {
     var box = area();
     context.clearRect(0, 0, plotCanvas.width, plotCanvas.height);
     context.drawImage(grid, 0, 0);
+    drawnAt = samples.length ? samples[samples.length - 1].t : -Infinity;
     if (samples.length === 0) return;
-    var latest = samples[samples.length - 1].t;
+    var latest = drawnAt;
     context.save();
     context.beginPath();
     context.rect(box.left, 0, box.width, plotCanvas.height);
@@ -557,7 +570,7 @@
     });
     currentRun.rate = shipdrift.call('shipdriftRunRate');
     currentRun.replay = currentRun.replay || replaying;
-    if (!plot.hidden) draw();
+    if (!plot.hidden && worthDrawing(t)) draw();
   }
 
   // The run that ended becomes the newest of the runs before, the oldest beyond them dropped.
@@ -693,7 +706,9 @@
     writeAddress();
     showSettings();
   });
+  // The frames' last text may have come between drawings.
   shipdrift.on('exit', function () {
+    if (context && !plot.hidden) draw();
     ['pause', 'step', 'slow', 'reset', 'replay', 'save-run', 'open-run', 'copy-link', 'exact', 'rk4x4', 'k', 'b'].forEach(function (id) {
       element(id).disabled = true;
       element(id).title = 'The demo has ended (Escape): start it again to use the bench.';

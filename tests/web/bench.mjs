@@ -277,6 +277,48 @@ async function testPlot(t) {
     `largest gap ${highest.toPrecision(3)}, its row ${rowOf(highest).toFixed(1)}; the trace's top ${afresh.top}`);
 }
 
+// While frames come the plot follows them, drawn a few times a second but not at every frame's
+// text handed to the page (a drawing once its curves have moved by 3 CSS pixels); paused, it
+// shows the latest sample at once.
+async function testPlotDrawings(t) {
+  const { page, log } = await t.openDemo('?fps=60', { viewport: { width: 1600, height: 900 } });
+  await waitInPage(page, () => !document.getElementById('plot').hidden && Module._shipdriftTime() > 0.5);
+  const counted = await page.evaluate(() => new Promise((resolve) => {
+    const pen = document.getElementById('plot-canvas').getContext('2d');
+    const counts = { drawings: 0, texts: 0 };
+    pen.clearRect = function (...area) {
+      ++counts.drawings;
+      return CanvasRenderingContext2D.prototype.clearRect.apply(this, area);
+    };
+    shipdrift.on('frame-text', () => { ++counts.texts; });
+    const start = Module._shipdriftTime();
+    const look = () => {
+      if (Module._shipdriftTime() - start < 2) requestAnimationFrame(look);
+      else resolve({ ...counts, seconds: Module._shipdriftTime() - start });
+    };
+    requestAnimationFrame(look);
+  }));
+  await pressControl(page, '#pause', 'Enter');
+  await waitInPage(page, () => document.getElementById('plot-rate').textContent.endsWith(', paused'));
+  await nextPaint(page);
+  const caughtUp = await page.evaluate(() => {
+    const canvas = document.getElementById('plot-canvas');
+    const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    // The curves' rightmost column, in the position gap's blue, lies at the plot's right edge.
+    let right = -1;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const at = (y * width + x) * 4;
+        if (Math.abs(data[at] - 0x0b) < 24 && Math.abs(data[at + 1] - 0x5c) < 24 && Math.abs(data[at + 2] - 0xad) < 24) right = Math.max(right, x);
+      }
+    return { right, edge: width - 8 * (window.devicePixelRatio || 1) };
+  });
+  const perSecond = counted.drawings / counted.seconds;
+  t.check('playing, the plot is drawn a few times a second, not at every frame\'s text; paused, up to its right edge',
+    perSecond >= 2 && counted.drawings < counted.texts && Math.abs(caughtUp.right - caughtUp.edge) <= 2 && log.errors.length === 0,
+    `${counted.drawings} drawings for ${counted.texts} texts in ${counted.seconds.toFixed(2)} s; curves up to x ${caughtUp.right}, the edge at ${caughtUp.edge}`);
+}
+
 // Without a 2-D canvas the plot is not drawn, the page says so, and the demo runs.
 async function testPlotWithoutCanvas(t) {
   const { page, log } = await t.openDemo('', { prepare: withoutContexts(/^2d$/) });
@@ -607,6 +649,7 @@ export const browserTests = [
   ...fixedRateCases.map((rateCase) => [`bench: ${rateCase.fps} frames/s at speed ${rateCase.speed}`, (t) => testFixedRate(t, rateCase)]),
   ['bench: steps at the display\'s rate', testDisplayRateSteps],
   ['bench: the plot', testPlot],
+  ['bench: the plot\'s drawings', testPlotDrawings],
   ['bench: no 2-D canvas', testPlotWithoutCanvas],
   ...badAddressCases.map((addressCase) => [`bench: address ${addressCase.query.slice(0, 20)}`, (t) => testBadAddress(t, addressCase)]),
   ['bench: the address round trip', testAddressRoundTrip],

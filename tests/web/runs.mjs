@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { stateBits, stepOnce } from './bench.mjs';
-import { appTime, waitInPage } from './lib/harness.mjs';
+import { appTime, nextPaint, waitInPage } from './lib/harness.mjs';
 import { pressControl } from './lib/input.mjs';
 
 // The run of docs/runs.md's example: 30 frames per second, 1000 ms, up from 100 to 500 ms, left
@@ -306,6 +306,10 @@ async function testCompare(t) {
   await pressControl(page, '#reset', 'Enter');
   await pressControl(page, '#pause', 'Enter');
   await waitInPage(page, () => document.querySelectorAll('#plot-legend li').length === 2 && window.Module._shipdriftTime() > 0.7);
+  // Paused, the plot shows the latest sample (while frames come it may lag by a few pixels).
+  await pressControl(page, '#pause', 'Enter');
+  await waitInPage(page, () => document.getElementById('plot-rate').textContent.endsWith(', paused'));
+  await nextPaint(page);
   const legend = await page.evaluate(() => [...document.querySelectorAll('#plot-legend li')].map((item) => item.textContent));
   const olderDrawn = await page.evaluate(() => {
     const canvas = document.getElementById('plot-canvas');
