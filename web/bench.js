@@ -224,13 +224,10 @@
   // longer finite), held for the run: a ship that has left stays named until a Reset.
   var shipNames = ["Euler's blue ship", 'The red RK4 ship', 'The four-stage RK4 ship'];
   var healths = [0, 0, 0];
-  var healthTime = 0;
   var healthLines = [];
 
-  function followHealth() {
-    var t = shipdrift.call('shipdriftTime');
-    if (t < healthTime) healths = [0, 0, 0];  // a reset: the app's clock starts again
-    healthTime = t;
+  function followHealth(newRun) {
+    if (newRun) healths = [0, 0, 0];
     var lines = [];
     healths = healths.map(function (was, ship) {
       var health = was | shipdrift.call('shipdriftShipHealth', ship);
@@ -555,13 +552,12 @@
     context.restore();
   }
 
-  function sample() {
-    var t = shipdrift.call('shipdriftTime');
+  // `t`: the app's clock at this frame's text.
+  function sample(t, newRun) {
     if (t === undefined || Number.isNaN(t)) return;
-    var latest = samples.length ? samples[samples.length - 1].t : -Infinity;
-    if (t < latest) archive();  // a reset: the app's clock starts again
+    if (newRun) archive();
     // The same clock, the same picture: the last frame's text before a pause adds nothing.
-    if (t === latest) return;
+    if (samples.length && t === samples[samples.length - 1].t) return;
     if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
     samples.push({
       t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap'),
@@ -694,10 +690,16 @@
     plotStarted = true;
     placePlot();
   });
+  // The app's clock at the latest frame's text: a clock that goes back is a new run (a Reset, a
+  // new spring, a replay's start).
+  var clockAtText = -Infinity;
   shipdrift.on('frame-text', function () {
+    var t = shipdrift.call('shipdriftTime');
+    var newRun = t < clockAtText;
+    clockAtText = t;
     followRun();
-    followHealth();
-    if (context) sample();
+    followHealth(newRun);
+    if (context) sample(t, newRun);
   });
   shipdrift.on('replay-ended', function () {
     replaying = false;
