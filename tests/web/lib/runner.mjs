@@ -35,7 +35,13 @@ export async function runBrowserTest({ browser, base, kind, prefix, paths }, [na
   const target = {
     async newPage() {
       if (over) throw new Error('the test has ended');
-      return context.newPage();
+      // Chromium now and then refuses a new tab with "Session with given id not found" while an
+      // earlier page's session is still going away: the tab is asked for once more.
+      return context.newPage().catch((error) => {
+        if (!/Target\.createTarget/.test(error.message)) throw error;
+        console.log(`      ${prefix}a new page asked for again after: ${error.message.split('\n')[0]}`);
+        return context.newPage();
+      });
     },
   };
   const test = {
