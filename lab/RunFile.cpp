@@ -189,7 +189,6 @@ RunFile::Read readFirstLine(std::string_view first, std::size_t& fields) {
     return {std::move(decoded.run), spring, ""};
 }
 
-// Row `frame` of the file, on line `number`: its shape, its clock after `previousTime`, its keys.
 // Row `frame` of the file, of `fieldCount` fields, on line `number`: its shape, its clock after
 // `previousTime`, its keys.
 std::string rowError(std::string_view row, std::size_t fieldCount, std::uint64_t number, std::uint64_t frame,

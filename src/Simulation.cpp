@@ -56,13 +56,17 @@ void Simulation::setKeyState(int key, bool held) {
     }
 }
 
-void Simulation::draw() {
-    // The kit resets the transform to the pixel frame before every draw, so the world view
-    // is built afresh each frame: origin at the centre, +y up, viewWidth units across.
+void Simulation::enterWorldView() {
     const int w = ofGetWidth();
     const int h = ofGetHeight();
     ofTranslate(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
     ofScale(static_cast<float>(w) / viewWidth, static_cast<float>(-w) / viewWidth, 1.0f);
+}
+
+void Simulation::draw() {
+    // The kit resets the transform to the pixel frame before every draw, so the world view
+    // is built afresh each frame.
+    enterWorldView();
 
     const BodyState& euler = eulerShip->state;
     const BodyState& rk4 = rk4Ship->state;

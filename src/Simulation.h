@@ -25,6 +25,9 @@ public:
     void setKeyState(int key, bool held);
     // Advances both ships from lastTime to the clock reading `now`, in seconds: update()'s step.
     void advanceTo(float now);
+    // From the kit's pixel frame to the world's: origin at the window's centre, +y up, viewWidth
+    // units across.
+    static void enterWorldView();
 
     float lastTime = 0.0f;  // clock reading of the previous update
     SpaceShip* eulerShip = nullptr;

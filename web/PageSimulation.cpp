@@ -96,12 +96,9 @@ void PageSimulation::update() {
 void PageSimulation::draw() {
     const ShownShips shown = shownShips();
     if (shown.exact || shown.fourStageRk4) {
-        // The world view that Simulation::draw builds after this from the kit's pixel frame.
+        // In the world view that Simulation::draw enters after this, from the kit's pixel frame.
         ofPushMatrix();
-        const int w = ofGetWidth();
-        const int h = ofGetHeight();
-        ofTranslate(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
-        ofScale(static_cast<float>(w) / viewWidth, static_cast<float>(-w) / viewWidth, 1.0f);
+        enterWorldView();
         const float heading = rk4Ship->heading;
         if (shown.exact) drawShip(lab->motion(Experiment::Ship::exact).position, heading, exactColor);
         if (shown.fourStageRk4) {
