@@ -20,9 +20,8 @@ inline void putWord(std::string& bytes, std::uint32_t word) {
 inline std::string encode(const RecordedRun& run) {
     std::string bytes;
     bytes.reserve(16 + 8 * run.events.size() + 4 * run.steps.size());
-    for (const std::uint64_t word :
-         {std::uint64_t(run.rate), std::uint64_t(run.length), std::uint64_t(run.events.size()),
-          std::uint64_t(run.steps.size())})
+    for (const std::uint64_t word : {std::uint64_t(run.rate), std::uint64_t(run.length),
+                                     std::uint64_t(run.events.size()), std::uint64_t(run.steps.size())})
         putWord(bytes, static_cast<std::uint32_t>(word));
     for (const KeyEvent& event : run.events) {
         putWord(bytes, event.time);

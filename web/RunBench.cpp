@@ -3,8 +3,8 @@
 // runs' own module (RunsModule.cpp), which writes and reads files and links, as FlatRun's bytes
 // through PageText.
 
-#include "PageSimulation.h"
 #include "FlatRun.h"
+#include "PageSimulation.h"
 #include "PageText.h"
 #include "RunRecorder.h"
 #include "ofKitControl.h"
