@@ -20,9 +20,10 @@ inline void putWord(std::string& bytes, std::uint32_t word) {
 inline std::string encode(const RecordedRun& run) {
     std::string bytes;
     bytes.reserve(16 + 8 * run.events.size() + 4 * run.steps.size());
-    for (const std::uint64_t word : {std::uint64_t(run.rate), std::uint64_t(run.length),
-                                     std::uint64_t(run.events.size()), std::uint64_t(run.steps.size())})
-        putWord(bytes, static_cast<std::uint32_t>(word));
+    putWord(bytes, static_cast<std::uint32_t>(run.rate));
+    putWord(bytes, run.length);
+    putWord(bytes, static_cast<std::uint32_t>(run.events.size()));
+    putWord(bytes, static_cast<std::uint32_t>(run.steps.size()));
     for (const KeyEvent& event : run.events) {
         putWord(bytes, event.time);
         putWord(bytes, static_cast<std::uint32_t>(event.key) * 2 + (event.pressed ? 1 : 0));

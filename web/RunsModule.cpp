@@ -1,10 +1,11 @@
 // The runs' module: the page's second WebAssembly file (runs.wasm), which writes a run's file and
 // link and reads a file, a link's run value or a spring's setting with the lab's own code, the
 // code driftplot writes and reads them with. The page fetches it after the first frame, or at
-// once when the address holds a run value or a spring's setting; it runs no app of its own, only a SteppedSimulation
-// for a file's rows. Runs come in and go out as FlatRun's bytes, text through PageText, both at the exports that
-// PageText.cpp adds (shipdriftInput, shipdriftHandedOut); each export here that makes text or a run returns its length
-// in bytes. Nothing read is ever run.
+// once when the address holds a run value or a spring's setting; it runs no app of its own,
+// only a SteppedSimulation for a file's rows. Runs come in and go out as FlatRun's bytes, text
+// through PageText, both at the exports that PageText.cpp adds (shipdriftInput,
+// shipdriftHandedOut); each export here that makes text or a run returns its length in bytes.
+// Nothing read is ever run.
 
 #include "FlatRun.h"
 #include "PageText.h"
