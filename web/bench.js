@@ -14,9 +14,9 @@
 //
 // Runs: the program records every run and replays one (web/RunBench.cpp); its files and links are
 // written and read by the runs' module's C++ (runs.js, web/RunsModule.cpp), never here, and a
-// click that needs that module before it has come waits for it. A run value in the address (run=...) opens
-// the page paused at the run's start with it loaded; while the demo is paused the address holds
-// the run so far, so that copying it shares the run. Every line about a run, a file or a link is
+// click that needs that module before it has come waits for it. A run value in the address
+// (run=...) opens the page paused at the run's start with it loaded; while the demo is paused the
+// address holds the run so far, so that copying it shares the run. Every line about a run, a file or a link is
 // text set with textContent: nothing read is ever shown as markup.
 (function () {
   'use strict';
@@ -298,7 +298,8 @@
     return true;
   }
 
-  // A click on Save run, Open run or Copy link before the runs' module has come waits for it.
+  // Save run, Open run, Copy link and a new k or b before the runs' module has come wait for it;
+  // if it cannot come, the line says so, and the next of them tries again.
   var runsMissing = 'The page could not load its runs module (runs.wasm), which Save run, Open run, Copy link, k, b and a '
     + 'run in the address need: a click on one of them tries again.';
   function withRuns(job) {
