@@ -133,21 +133,17 @@ void queueKey(int key, void (*report)(int key)) {
 }
 
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
-bool controlHasFocus() {
-    return EM_ASM_INT({
-        const focused = document.activeElement;
-        return focused !== null && focused !== document.body;
-    });
-}
+EM_JS(bool, controlHasFocus, (), {
+    const focused = document.activeElement;
+    return focused !== null && focused !== document.body;
+});
 
 // Whether a field of the page (an input, such as a number's) has the keyboard focus: the keys
 // pressed in it, arrows too, are the field's, not the app's.
-bool fieldHasFocus() {
-    return EM_ASM_INT({
-        const focused = document.activeElement;
-        return focused !== null && focused.tagName === 'INPUT';
-    });
-}
+EM_JS(bool, fieldHasFocus, (), {
+    const focused = document.activeElement;
+    return focused !== null && focused.tagName === 'INPUT';
+});
 
 // Returns whether the browser's own handling of the key is to be prevented.
 int keyEvent(int pressed, int withShortcutModifier) {
@@ -224,12 +220,21 @@ EM_JS(void, handFrameTextToPage, (const char* lines, int length), {
     if (Module['onFrameText']) Module['onFrameText'](UTF8ToString(lines, length));
 });
 
+// The page's listeners (ofKitWeb.h), each called if the page has it.
+EM_JS(void, tellPageEnded, (), {
+    if (Module['onExit']) Module['onExit'](0);
+});
+EM_JS(void, tellPageFirstFrame, (), {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+EM_JS(void, tellPageClockStarted, (), {
+    if (Module['onClockStarted']) Module['onClockStarted']();
+});
+
 [[noreturn]] void endDemo() {
     window.ended = true;
     ofkitStopFrames();
-    EM_ASM({
-        if (Module['onExit']) Module['onExit'](0);
-    });
+    tellPageEnded();
     ofkit::frame::loopEnded();
 }
 
@@ -237,9 +242,7 @@ double iterate() {
     if (!window.pass()) endDemo();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
-        EM_ASM({
-            if (Module['onFirstFrame']) Module['onFirstFrame']();
-        });
+        tellPageFirstFrame();
     }
     return ofkit::frame::restAfterPass();
 }
@@ -308,11 +311,7 @@ bool windowVisible() { return true; }
 // The browser shows what the canvas holds once the pass returns: there is nothing to swap.
 void showFrame() {}
 
-void clockStarted() {
-    EM_ASM({
-        if (Module['onClockStarted']) Module['onClockStarted']();
-    });
-}
+void clockStarted() { tellPageClockStarted(); }
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
