@@ -135,14 +135,14 @@ void queueKey(int key, void (*report)(int key)) {
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
 EM_JS(bool, controlHasFocus, (), {
     const focused = document.activeElement;
-    return focused !== null && focused !== document.body;
+    return focused != null && focused != document.body;
 });
 
 // Whether a field of the page (an input, such as a number's) has the keyboard focus: the keys
 // pressed in it, arrows too, are the field's, not the app's.
 EM_JS(bool, fieldHasFocus, (), {
     const focused = document.activeElement;
-    return focused !== null && focused.tagName === 'INPUT';
+    return focused != null && focused.tagName == 'INPUT';
 });
 
 // Returns whether the browser's own handling of the key is to be prevented.
