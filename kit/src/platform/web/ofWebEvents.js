@@ -14,12 +14,14 @@ mergeInto(LibraryManager.library, {
   //   webglcontextlost and webglcontextrestored on the drawing canvas: contextLost() and
   //     contextRestored(), the loss prevented, so that the browser gives the context back.
   ofkitWebListen__deps: ['$ofkitGL', '$getWasmTableEntry'],
-  ofkitWebListen: function (keyNames, keyEvent, focusLost, visibilityChanged, contextLost, contextRestored) {
+  ofkitWebListen: function (keyNames, keyEvent, focusLost, visibilityChanged, contextLost,
+    contextRestored) {
     function key(event) {
       stringToUTF8(event.key || '', keyNames, 32);
       stringToUTF8(event.code || '', keyNames + 32, 32);
       var withShortcutModifier = event.ctrlKey || event.altKey || event.metaKey;
-      if ({{{ makeDynCall('iii', 'keyEvent') }}}(event.type == 'keydown', withShortcutModifier)) event.preventDefault();
+      if ({{{ makeDynCall('iii', 'keyEvent') }}}(event.type == 'keydown', withShortcutModifier))
+        event.preventDefault();
     }
     addEventListener('keydown', key, true);
     addEventListener('keyup', key, true);
@@ -32,6 +34,8 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       {{{ makeDynCall('v', 'contextLost') }}}();
     }, true);
-    canvas.addEventListener('webglcontextrestored', function () { {{{ makeDynCall('v', 'contextRestored') }}}(); }, true);
+    canvas.addEventListener('webglcontextrestored', function () {
+      {{{ makeDynCall('v', 'contextRestored') }}}();
+    }, true);
   },
 });

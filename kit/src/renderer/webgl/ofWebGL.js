@@ -28,10 +28,12 @@ mergeInto(LibraryManager.library, {
   $ofkitGLPixels: function (width, height, format, type, pointer, alignment) {
     if (!pointer) return null;
     // GL_ALPHA, GL_RGB, GL_RGBA, GL_LUMINANCE, GL_LUMINANCE_ALPHA
-    var pixelBytes = type == 0x1401 ? { 0x1906: 1, 0x1907: 3, 0x1908: 4, 0x1909: 1, 0x190A: 2 }[format] : 2;
+    var pixelBytes =
+      type == 0x1401 ? { 0x1906: 1, 0x1907: 3, 0x1908: 4, 0x1909: 1, 0x190A: 2 }[format] : 2;
     var rowBytes = (width * pixelBytes + alignment - 1) & -alignment;
     var end = pointer + height * rowBytes;
-    return type == 0x1401 ? HEAPU8.subarray(pointer, end) : HEAPU16.subarray(pointer >> 1, end >> 1);
+    return type == 0x1401 ? HEAPU8.subarray(pointer, end)
+      : HEAPU16.subarray(pointer >> 1, end >> 1);
   },
 
   // The canvas that `selector` names, `width` × `height` pixels, and its WebGL 1 context with the
@@ -44,7 +46,8 @@ mergeInto(LibraryManager.library, {
     if (!canvas) return 0;
     canvas.width = width;
     canvas.height = height;
-    var context = canvas.getContext('webgl', { alpha: !!alpha, depth: !!depth, stencil: false, antialias: !!antialias });
+    var context = canvas.getContext('webgl',
+      { alpha: !!alpha, depth: !!depth, stencil: false, antialias: !!antialias });
     if (!(context instanceof WebGLRenderingContext)) return 0;
     ofkitGL.context = context;
     return 1;
@@ -64,11 +67,13 @@ mergeInto(LibraryManager.library, {
   glCreateShader: function (stage) { return ofkitGLName(ofkitGL.context.createShader(stage)); },
   glGenBuffers__deps: ['$ofkitGLName'],
   glGenBuffers: function (count, names) {
-    for (var i = 0; i < count; ++i) HEAP32[(names >> 2) + i] = ofkitGLName(ofkitGL.context.createBuffer());
+    for (var i = 0; i < count; ++i)
+      HEAP32[(names >> 2) + i] = ofkitGLName(ofkitGL.context.createBuffer());
   },
   glGenTextures__deps: ['$ofkitGLName'],
   glGenTextures: function (count, names) {
-    for (var i = 0; i < count; ++i) HEAP32[(names >> 2) + i] = ofkitGLName(ofkitGL.context.createTexture());
+    for (var i = 0; i < count; ++i)
+      HEAP32[(names >> 2) + i] = ofkitGLName(ofkitGL.context.createTexture());
   },
   glDeleteShader__deps: ['$ofkitGL'],
   glDeleteShader: function (shader) {
@@ -108,13 +113,18 @@ mergeInto(LibraryManager.library, {
   glUseProgram: function (program) { ofkitGL.context.useProgram(ofkitGL.objects[program]); },
   glGetUniformLocation__deps: ['$ofkitGLName'],
   glGetUniformLocation: function (program, name) {
-    return ofkitGLName(ofkitGL.context.getUniformLocation(ofkitGL.objects[program], UTF8ToString(name))) || -1;
+    return ofkitGLName(
+      ofkitGL.context.getUniformLocation(ofkitGL.objects[program], UTF8ToString(name))) || -1;
   },
   glUniform1i__deps: ['$ofkitGL'],
-  glUniform1i: function (location, value) { ofkitGL.context.uniform1i(ofkitGL.objects[location], value); },
+  glUniform1i: function (location, value) {
+    ofkitGL.context.uniform1i(ofkitGL.objects[location], value);
+  },
 
   glBindBuffer__deps: ['$ofkitGL'],
-  glBindBuffer: function (target, buffer) { ofkitGL.context.bindBuffer(target, ofkitGL.objects[buffer]); },
+  glBindBuffer: function (target, buffer) {
+    ofkitGL.context.bindBuffer(target, ofkitGL.objects[buffer]);
+  },
   // No data: `size` bytes, cleared.
   glBufferData__deps: ['$ofkitGL'],
   glBufferData: function (target, size, data, usage) {
@@ -133,16 +143,21 @@ mergeInto(LibraryManager.library, {
   },
 
   glBindTexture__deps: ['$ofkitGL'],
-  glBindTexture: function (target, texture) { ofkitGL.context.bindTexture(target, ofkitGL.objects[texture]); },
+  glBindTexture: function (target, texture) {
+    ofkitGL.context.bindTexture(target, ofkitGL.objects[texture]);
+  },
   glTexParameteri__deps: ['$ofkitGL'],
-  glTexParameteri: function (target, parameter, value) { ofkitGL.context.texParameteri(target, parameter, value); },
+  glTexParameteri: function (target, parameter, value) {
+    ofkitGL.context.texParameteri(target, parameter, value);
+  },
   glPixelStorei__deps: ['$ofkitGL'],
   glPixelStorei: function (parameter, value) {
     ofkitGL.alignments[parameter] = value;
     ofkitGL.context.pixelStorei(parameter, value);
   },
   glTexImage2D__deps: ['$ofkitGL', '$ofkitGLPixels'],
-  glTexImage2D: function (target, level, internalFormat, width, height, border, format, type, pixels) {
+  glTexImage2D: function (target, level, internalFormat, width, height, border, format, type,
+    pixels) {
     ofkitGL.context.texImage2D(target, level, internalFormat, width, height, border, format, type,
       ofkitGLPixels(width, height, format, type, pixels, ofkitGL.alignments[3317]));
   },
@@ -162,7 +177,9 @@ mergeInto(LibraryManager.library, {
   glViewport__deps: ['$ofkitGL'],
   glViewport: function (x, y, width, height) { ofkitGL.context.viewport(x, y, width, height); },
   glClearColor__deps: ['$ofkitGL'],
-  glClearColor: function (red, green, blue, alpha) { ofkitGL.context.clearColor(red, green, blue, alpha); },
+  glClearColor: function (red, green, blue, alpha) {
+    ofkitGL.context.clearColor(red, green, blue, alpha);
+  },
   glClear__deps: ['$ofkitGL'],
   glClear: function (mask) { ofkitGL.context.clear(mask); },
   glDrawArrays__deps: ['$ofkitGL'],
