@@ -63,10 +63,10 @@ struct WebWindow {
 
 WebWindow window;
 
-// The latest key event's KeyboardEvent.key, and from keyCodeName on its KeyboardEvent.code,
+// The latest key event's KeyboardEvent.key, and from codeNameOffset on its KeyboardEvent.code,
 // each ending in a 0 (ofWebEvents.js).
-constexpr std::size_t keyCodeName = 32;
-std::array<char, 2 * keyCodeName> keyNames{};
+constexpr std::size_t codeNameOffset = 32;
+std::array<char, 2 * codeNameOffset> keyNames{};
 
 // The kit's keys that type no printable sign, and the page's name (KeyboardEvent.key) for each.
 constexpr struct {
@@ -147,7 +147,7 @@ EM_JS(bool, fieldHasFocus, (), {
 
 // Returns whether the browser's own handling of the key is to be prevented.
 int keyEvent(int pressed, int withShortcutModifier) {
-    const int key = kitKey(keyNames.data(), keyNames.data() + keyCodeName);
+    const int key = kitKey(keyNames.data(), keyNames.data() + codeNameOffset);
     // A release still reaches the app in a field: a key held as the focus moved into one is let go.
     if (key < 0 || (pressed && fieldHasFocus())) return 0;
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's: the app hears of
