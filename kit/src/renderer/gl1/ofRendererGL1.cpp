@@ -57,8 +57,9 @@ void ofkit::renderer::draw(const DrawList& list) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, TextImage::width);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, image.changedBottom);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, image.changedLeft);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, image.changedLeft, image.changedBottom, image.changedRight - image.changedLeft,
-                        image.changedTop - image.changedBottom, GL_ALPHA, GL_UNSIGNED_BYTE, image.alpha.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, image.changedLeft, image.changedBottom,
+                        image.changedRight - image.changedLeft, image.changedTop - image.changedBottom, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, image.alpha.data());
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_TEXTURE_2D);
