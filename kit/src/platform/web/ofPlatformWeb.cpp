@@ -337,6 +337,10 @@ void repeatPasses(bool (*pass)()) {
 
 void setSwapInterval(int /*interval*/) {}
 
+// performance.now(), read directly: the C++ clock reaches it through clock_gettime and its
+// conversions, which cost several times as much, and the kit reads the clock a few times a pass.
+std::uint64_t monotonicMilliseconds() { return static_cast<std::uint64_t>(emscripten_get_now()); }
+
 }  // namespace ofkit::platform
 
 // The page's own controls press and release keys through here, with the kit's key codes; the
