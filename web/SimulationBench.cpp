@@ -1,5 +1,5 @@
 // The page's bench on the demo's side, exported to the page's script as Module._name: the gaps
-// between the ships for its plot and the state's bits for its tests; and a fresh Simulation for
+// between the ships and the clock for its plot and the state's bits for its tests; and a fresh Simulation for
 // the kit's Reset. The page's program runs nothing but a PageSimulation.
 
 #include "PageSimulation.h"
@@ -40,6 +40,21 @@ EMSCRIPTEN_KEEPALIVE double shipdriftVelocityGap() {
 EMSCRIPTEN_KEEPALIVE double shipdriftTime() {
     const Simulation* app = simulation();
     return app ? app->lastTime : none;
+}
+
+// Ship by ship, as ExperimentBench.cpp gives it.
+double shipdriftPositionError(int ship);
+
+// What the plot samples at each hand-over of the frame's text, in one call rather than six: the
+// app's clock (s), the position gap, the velocity gap, and the position errors of Euler's, RK4's
+// and the four-stage RK4's ships, as the exports above give them. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const double* shipdriftSample() {
+    static double sample[6];
+    sample[0] = shipdriftTime();
+    sample[1] = shipdriftPositionGap();
+    sample[2] = shipdriftVelocityGap();
+    for (int ship = 0; ship < 3; ++ship) sample[3 + ship] = shipdriftPositionError(ship);
+    return sample;
 }
 
 // The bits of the state's floats, by index: for each ship, Euler's then RK4's, its heading, its

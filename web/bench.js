@@ -611,21 +611,25 @@
     context.restore();
   }
 
-  // `t`: the app's clock at this frame's text.
-  function sample(t, newRun) {
-    if (t === undefined || Number.isNaN(t)) return;
+  // The app's state at this frame's text, read in one call (web/SimulationBench.cpp); undefined
+  // once the demo has ended.
+  function readSample() {
+    var at = shipdrift.call('shipdriftSample');
+    if (at === undefined) return undefined;
+    var values = new Float64Array(Module.HEAPU8.buffer, at, 6);
+    return { t: values[0], position: values[1], velocity: values[2], euler: values[3], rk4: values[4], rk4x4: values[5] };
+  }
+
+  function sample(latest, newRun) {
+    if (latest === undefined || Number.isNaN(latest.t)) return;
     if (newRun) archive();
     // The same clock, the same picture: the last frame's text before a pause adds nothing.
-    if (samples.length && t === samples[samples.length - 1].t) return;
+    if (samples.length && latest.t === samples[samples.length - 1].t) return;
     if (samples.length >= mostSamples) samples.splice(0, mostSamples / 2);
-    samples.push({
-      t: t, position: shipdrift.call('shipdriftPositionGap'), velocity: shipdrift.call('shipdriftVelocityGap'),
-      euler: shipdrift.call('shipdriftPositionError', 0), rk4: shipdrift.call('shipdriftPositionError', 1),
-      rk4x4: shipdrift.call('shipdriftPositionError', 2),
-    });
+    samples.push(latest);
     currentRun.rate = shipdrift.call('shipdriftRunRate');
     currentRun.replay = currentRun.replay || replaying;
-    if (!plot.hidden && worthDrawing(t)) draw();
+    if (!plot.hidden && worthDrawing(latest.t)) draw();
   }
 
   // The run that ended becomes the newest of the runs before, the oldest beyond them dropped.
@@ -758,12 +762,13 @@
   // new spring, a replay's start).
   var clockAtText = -Infinity;
   shipdrift.on('frame-text', function () {
-    var t = shipdrift.call('shipdriftTime');
+    var latest = readSample();
+    var t = latest && latest.t;
     var newRun = t < clockAtText;
     clockAtText = t;
     followRun();
     followHealth(newRun);
-    if (context) sample(t, newRun);
+    if (context) sample(latest, newRun);
   });
   shipdrift.on('replay-ended', function () {
     replaying = false;

@@ -105,8 +105,8 @@ void placeGlyph(TextImage& image, int band, int slot, int glyph) {
         changed = true;
     }
     if (!changed) return;
-    image.changedWidth = std::max(image.changedWidth, (slot + 1) * ofkit::glyphWidth);
-    image.changedHeight = std::max(image.changedHeight, (band + 1) * ofkit::glyphHeight);
+    image.markChanged(slot * ofkit::glyphWidth, band * ofkit::glyphHeight, (slot + 1) * ofkit::glyphWidth,
+                      (band + 1) * ofkit::glyphHeight);
 }
 
 // The quad over the inked part of one band whose first cell's bottom left corner lies at

@@ -1,6 +1,6 @@
 // The app's clock: the source's reading less the one taken at reset, less the time spent paused.
-// The source is the C++ monotonic clock (a web page's performance.now() under emscripten), or
-// whatever a test installs; a platform that offers the bench has it read through the bench
+// The source is the platform's monotonic clock (platform::monotonicMilliseconds), or whatever a
+// test installs; a platform that offers the bench has it read through the bench
 // (ofFrameBench.h).
 
 #include "ofFrameBench.h"
@@ -8,19 +8,11 @@
 #include "ofKitControl.h"
 #include "ofPlatform.h"
 
-#include <chrono>
-
 namespace {
 
-std::uint64_t systemMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-ofMillisecondClock millisecondSource = systemMilliseconds;
+ofMillisecondClock millisecondSource = ofkit::platform::monotonicMilliseconds;
 ofkit::FrameBench* bench = nullptr;
-std::uint64_t resetReading = systemMilliseconds();
+std::uint64_t resetReading = ofkit::platform::monotonicMilliseconds();
 bool paused = false;
 std::uint64_t pauseReading = 0;
 
@@ -35,7 +27,7 @@ std::uint64_t reading() { return paused ? pauseReading : source(); }
 }  // namespace
 
 void ofSetMillisecondClock(ofMillisecondClock clock) {
-    millisecondSource = clock ? clock : systemMilliseconds;
+    millisecondSource = clock ? clock : ofkit::platform::monotonicMilliseconds;
     paused = false;
     resetReading = source();
 }

@@ -6,6 +6,7 @@
 // alpha-tested (alpha > 0), with no blending: text samples the glyphs placed in the image,
 // everything else a block of the image that is always inked.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -28,8 +29,10 @@ struct DrawCommand {
 };
 
 // An alpha image, rows from the bottom up. A renderer uploads the whole image once, then with
-// each draw the rectangle from the origin to (changedWidth, changedHeight): the part that may
-// differ from what it uploaded before (empty when nothing does). The rest never changes.
+// each draw the changed rectangle: columns [changedLeft, changedRight) of rows [changedBottom,
+// changedTop), the part that may differ from what it uploaded before (none when empty). The
+// rest never changes. While the readouts change, that is the cells of their digits, a third of
+// the bands' width.
 struct TextImage {
     static constexpr int width = 256;
     static constexpr int height = 512;
@@ -40,8 +43,26 @@ struct TextImage {
     static constexpr float inkedV = (height - 2.0f) / height;
 
     std::array<std::uint8_t, width * height> alpha{};
-    int changedWidth = 0;
-    int changedHeight = 0;
+    int changedLeft = width;
+    int changedRight = 0;
+    int changedBottom = height;
+    int changedTop = 0;
+
+    bool changed() const { return changedLeft < changedRight && changedBottom < changedTop; }
+    // The rectangle grows to take in columns [left, right) of rows [bottom, top).
+    void markChanged(int left, int bottom, int right, int top) {
+        changedLeft = std::min(changedLeft, left);
+        changedRight = std::max(changedRight, right);
+        changedBottom = std::min(changedBottom, bottom);
+        changedTop = std::max(changedTop, top);
+    }
+    // Uploaded: nothing differs any more.
+    void markUploaded() {
+        changedLeft = width;
+        changedRight = 0;
+        changedBottom = height;
+        changedTop = 0;
+    }
 };
 
 struct DrawList {

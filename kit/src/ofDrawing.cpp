@@ -117,8 +117,7 @@ void flush() {
     renderer::draw(list);
     list.vertices.clear();
     list.commands.clear();
-    list.image.changedWidth = 0;
-    list.image.changedHeight = 0;
+    list.image.markUploaded();
 }
 
 }  // namespace ofkit::drawing

@@ -62,6 +62,10 @@ void clockStarted();
 // the next frame.
 void showFrameText(const drawing::FrameText& text);
 
+// Milliseconds from some fixed moment, never going back: the app's clock's source unless a test
+// installs another (ofSetMillisecondClock).
+std::uint64_t monotonicMilliseconds();
+
 // Calls `pass` again and again until it returns false, then reports frame::loopEnded(). A
 // desktop calls it in a plain loop; a web page hands it to the browser, once per animation frame.
 [[noreturn]] void repeatPasses(bool (*pass)());

@@ -289,12 +289,20 @@ TEST(DrawingCoreTest, OnlyTextThatChangedIsUploadedAgain) {
     drawReadouts("Diff Velocity X: 1.0000000");
     ofFlushBitmapStrings();
     drawReadouts("Diff Velocity X: 1.0000000");
-    EXPECT_EQ(image.changedWidth, 0);
-    EXPECT_EQ(image.changedHeight, 0);
+    EXPECT_FALSE(image.changed());
     ofFlushBitmapStrings();
     drawReadouts("Diff Velocity X: 1.0000002");
-    EXPECT_EQ(image.changedWidth, 26 * 8);  // up to the changed digit, the 26th character
-    EXPECT_EQ(image.changedHeight, 2 * 14);  // up to the second string's band
+    EXPECT_TRUE(image.changed());
+    EXPECT_EQ(image.changedLeft, 25 * 8);  // the changed digit's cell, the 26th character
+    EXPECT_EQ(image.changedRight, 26 * 8);
+    EXPECT_EQ(image.changedBottom, 14);  // the second string's band alone
+    EXPECT_EQ(image.changedTop, 2 * 14);
+    ofFlushBitmapStrings();
+    drawReadouts("Diff Velocity Y: 2.0000002");
+    EXPECT_EQ(image.changedLeft, 14 * 8);  // from the Y to the 2, both in the second band
+    EXPECT_EQ(image.changedRight, 18 * 8);
+    EXPECT_EQ(image.changedBottom, 14);
+    EXPECT_EQ(image.changedTop, 2 * 14);
     ofFlushBitmapStrings();
 }
 

@@ -88,6 +88,9 @@ void showFrame() { journal.push_back("show"); }
 
 void setSwapInterval(int /*interval*/) {}
 
+// The script's time, as the clock the tests install reads it.
+std::uint64_t monotonicMilliseconds() { return ofManualClock::milliseconds; }
+
 void clockStarted() { journal.push_back("clock started"); }
 
 void showFrameText(const ofkit::drawing::FrameText& text) {

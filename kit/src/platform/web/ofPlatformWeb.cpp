@@ -15,7 +15,6 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
-#include <emscripten/html5.h>
 
 #include <array>
 #include <cstring>
@@ -26,6 +25,17 @@
 extern "C" void ofkitRunFrames(double (*pass)());
 extern "C" void ofkitStopFrames();
 extern "C" void ofkitWakeFrames();
+
+// ofWebGL.js: the canvas `selector` names, `width` x `height`, with a WebGL 1 context of the given
+// attributes (0 or 1) as the current one; 0 where the browser offers none, else 1.
+extern "C" int ofkitWebCreateContext(const char* selector, int width, int height, int alpha, int depth, int antialias);
+extern "C" void ofkitWebCanvasSize(int* width, int* height);
+
+// ofWebEvents.js: the page's key, focus, visibility and context events, from here on, to these
+// handlers. A key's KeyboardEvent.key and .code are written to keyNames first, .code 32 bytes on.
+extern "C" void ofkitWebListen(char* keyNames, int (*keyEvent)(int pressed, int withShortcutModifier),
+                               void (*focusLost)(), void (*visibilityChanged)(int hidden), void (*contextLost)(),
+                               void (*contextRestored)());
 
 void offerWebBench();  // ofWebBench.cpp
 
@@ -53,6 +63,11 @@ struct WebWindow {
 
 WebWindow window;
 
+// The latest key event's KeyboardEvent.key, and from codeNameOffset on its KeyboardEvent.code,
+// each ending in a 0 (ofWebEvents.js).
+constexpr std::size_t codeNameOffset = 32;
+std::array<char, 2 * codeNameOffset> keyNames{};
+
 // The kit's keys that type no printable sign, and the page's name (KeyboardEvent.key) for each.
 constexpr struct {
     const char* name;
@@ -78,10 +93,9 @@ int specialKey(const char* name) {
 // The kit's code of a key as the page reports it, or -1 for keys it has none for: a character
 // as typed, else the key where it lies on the keyboard (KeyboardEvent.code: Shift left or right,
 // the keypad's Delete), else what it does (the keypad's 4 without Num Lock is ArrowLeft).
-int kitKey(const EmscriptenKeyboardEvent& event) {
-    const char* name = event.key;
+int kitKey(const char* name, const char* code) {
     if (std::strlen(name) == 1 && static_cast<unsigned char>(name[0]) < 128) return static_cast<unsigned char>(name[0]);
-    const int byPlace = specialKey(event.code);
+    const int byPlace = specialKey(code);
     if (byPlace >= 0) return byPlace;
     for (const auto& key : characterKeys)
         if (std::strcmp(name, key.name) == 0) return key.kit;
@@ -119,47 +133,38 @@ void queueKey(int key, void (*report)(int key)) {
 }
 
 // Whether one of the page's own controls (a button, a link) has the keyboard focus.
-bool controlHasFocus() {
-    return EM_ASM_INT({
-        const focused = document.activeElement;
-        return focused !== null && focused !== document.body;
-    });
-}
+EM_JS(bool, controlHasFocus, (), {
+    const focused = document.activeElement;
+    return focused != null && focused != document.body;
+});
 
 // Whether a field of the page (an input, such as a number's) has the keyboard focus: the keys
 // pressed in it, arrows too, are the field's, not the app's.
-bool fieldHasFocus() {
-    return EM_ASM_INT({
-        const focused = document.activeElement;
-        return focused !== null && focused.tagName === 'INPUT';
-    });
-}
+EM_JS(bool, fieldHasFocus, (), {
+    const focused = document.activeElement;
+    return focused != null && focused.tagName == 'INPUT';
+});
 
-EM_BOOL keyEvent(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
-    const int key = kitKey(*event);
-    const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+// Returns whether the browser's own handling of the key is to be prevented.
+int keyEvent(int pressed, int withShortcutModifier) {
+    const int key = kitKey(keyNames.data(), keyNames.data() + codeNameOffset);
     // A release still reaches the app in a field: a key held as the focus moved into one is let go.
-    if (key < 0 || (pressed && fieldHasFocus())) return EM_FALSE;
+    if (key < 0 || (pressed && fieldHasFocus())) return 0;
     // The browser's own shortcuts (reload, close tab, ...) stay the browser's: the app hears of
     // the modifiers themselves, but of no key pressed with one.
     const bool modifier = modifierKey(key);
-    if (!modifier && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
+    if (!modifier && withShortcutModifier) return 0;
     queueKey(key, pressed ? ofkit::frame::keyPressed : ofkit::frame::keyReleased);
-    if (modifier) return EM_FALSE;
+    if (modifier) return 0;
     // Handled keys do not also scroll the page, but the focus moves on and a control is pressed.
     const bool forControl = (key == '\r' || key == ' ') && controlHasFocus();
-    return key == '\t' || forControl ? EM_FALSE : EM_TRUE;
+    return key == '\t' || forControl ? 0 : 1;
 }
 
 // The keys still queued are dropped with the keys held: each ends released.
 void loseFocus() {
     window.pendingKeyCount = 0;
     ofkit::frame::focusLost();
-}
-
-EM_BOOL focusLeft(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*userData*/) {
-    loseFocus();
-    return EM_FALSE;
 }
 
 double iterate();
@@ -191,40 +196,45 @@ void resumeDemoUnlessHeld() {
     runFramesUnlessHeld();
 }
 
-EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* /*userData*/) {
-    if (window.ended) return EM_FALSE;
-    window.hidden = event->hidden;
+void visibilityChanged(int hidden) {
+    if (window.ended) return;
+    window.hidden = hidden != 0;
     if (window.hidden)
         pauseDemo();
     else
         resumeDemoUnlessHeld();
-    return EM_FALSE;
 }
 
-// Returning true tells the browser that the page will use the context again once it is back.
-EM_BOOL contextLost(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+void contextLost() {
     window.contextLost = true;
     if (!window.ended) pauseDemo();
-    return EM_TRUE;
 }
 
-EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*userData*/) {
+void contextRestored() {
     window.contextLost = false;
     ofkit::drawing::restoreRenderer();
     if (!window.ended) resumeDemoUnlessHeld();
-    return EM_TRUE;
 }
 
 EM_JS(void, handFrameTextToPage, (const char* lines, int length), {
     if (Module['onFrameText']) Module['onFrameText'](UTF8ToString(lines, length));
 });
 
+// The page's listeners (ofKitWeb.h), each called if the page has it.
+EM_JS(void, tellPageEnded, (), {
+    if (Module['onExit']) Module['onExit'](0);
+});
+EM_JS(void, tellPageFirstFrame, (), {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+EM_JS(void, tellPageClockStarted, (), {
+    if (Module['onClockStarted']) Module['onClockStarted']();
+});
+
 [[noreturn]] void endDemo() {
     window.ended = true;
     ofkitStopFrames();
-    EM_ASM({
-        if (Module['onExit']) Module['onExit'](0);
-    });
+    tellPageEnded();
     ofkit::frame::loopEnded();
 }
 
@@ -232,9 +242,7 @@ double iterate() {
     if (!window.pass()) endDemo();
     if (!window.firstFrameShown) {
         window.firstFrameShown = true;
-        EM_ASM({
-            if (Module['onFirstFrame']) Module['onFirstFrame']();
-        });
+        tellPageFirstFrame();
     }
     return ofkit::frame::restAfterPass();
 }
@@ -262,37 +270,21 @@ namespace ofkit::platform {
 
 void openWindow(int width, int height, int /*mode*/) {
     // A page has no full screen or game mode without a user gesture: every mode is the canvas.
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;      // an opaque window, as on the desktop
-    attributes.depth = EM_TRUE;
-    attributes.antialias = EM_FALSE;  // pixels as a desktop GL draws them, unsmoothed
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
-    if (context <= 0) {
+    // The drawing buffer is the window the app asked for, whatever the size of the page: opaque,
+    // as on the desktop, with depth, and unsmoothed, as a desktop GL draws pixels.
+    if (ofkitWebCreateContext(canvas, width, height, /*alpha=*/0, /*depth=*/1, /*antialias=*/0) == 0) {
         // stderr goes where the page shows errors.
         ofkit::frame::displayUnusable(
             "this browser offers no WebGL; turn on hardware acceleration in its settings, or open the page in "
             "another browser.");
     }
-    emscripten_webgl_make_context_current(context);
-
-    // The drawing buffer is the window the app asked for, whatever the size of the page.
-    emscripten_set_canvas_element_size(canvas, width, height);
-
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyEvent);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLeft);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityChanged);
-    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, contextLost);
-    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_TRUE, contextRestored);
+    ofkitWebListen(keyNames.data(), keyEvent, loseFocus, visibilityChanged, contextLost, contextRestored);
     repaintOnNewLook();
     ofkit::frame::holdClockUntilSteadyPace(true);
     offerWebBench();
 }
 
-void windowSize(int& width, int& height) { emscripten_get_canvas_element_size(canvas, &width, &height); }
+void windowSize(int& width, int& height) { ofkitWebCanvasSize(&width, &height); }
 
 // The page's title names the program.
 std::string programName() {
@@ -319,11 +311,7 @@ bool windowVisible() { return true; }
 // The browser shows what the canvas holds once the pass returns: there is nothing to swap.
 void showFrame() {}
 
-void clockStarted() {
-    EM_ASM({
-        if (Module['onClockStarted']) Module['onClockStarted']();
-    });
-}
+void clockStarted() { tellPageClockStarted(); }
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
@@ -348,6 +336,10 @@ void repeatPasses(bool (*pass)()) {
 }
 
 void setSwapInterval(int /*interval*/) {}
+
+// performance.now(), read directly: the C++ clock reaches it through clock_gettime and its
+// conversions, which cost several times as much, and the kit reads the clock a few times a pass.
+std::uint64_t monotonicMilliseconds() { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
 }  // namespace ofkit::platform
 

@@ -26,37 +26,46 @@ mergeInto(LibraryManager.library, {
     + "Module['resumeFrames'] = function () { if (ofkitFrames.pass) _ofkitRunFrames(ofkitFrames.pass); };",
 
   // The next animation frame runs the pass. Never two animation frames asked for at once.
-  $ofkitRequestFrame__deps: ['$ofkitFrames', '$callUserCallback'],
+  $ofkitRequestFrame__deps: ['$ofkitFrames', '$ofkitAnimationFrame'],
   $ofkitRequestFrame: function () {
     if (ofkitFrames.requested) return;
     ofkitFrames.requested = true;
-    requestAnimationFrame(function (time) {
-      ofkitFrames.requested = false;
-      if (!ofkitFrames.running) return;
-      var interval = time - ofkitFrames.previous;
-      if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
-      ofkitFrames.previous = -1;
-      var rest = 0;
-      callUserCallback(function () {
-        rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
-      });
-      if (!ofkitFrames.running || rest < 0) return;
-      // The next pass is due within a frame: the next animation frame runs it. Later, a timer asks
-      // for an animation frame once it is due. Chromium runs an animation frame asked for between
-      // frames at once, so a timer set earlier (to catch the display's frame before) would bring a
-      // pass that comes too soon and another one after it; Firefox waits for its next refresh, so
-      // the pass comes on the first display frame at or after the time due. The timer is set from
-      // the pass's end and a millisecond late, as the core reads its clock in whole milliseconds.
-      if (rest <= ofkitFrames.period) {
-        ofkitFrames.previous = time;
-        ofkitRequestFrame();
-        return;
-      }
-      ofkitFrames.timer = setTimeout(function () {
-        ofkitFrames.timer = 0;
-        if (ofkitFrames.running) ofkitRequestFrame();
-      }, rest + 1);
+    requestAnimationFrame(ofkitAnimationFrame);
+  },
+
+  // One function for every animation frame, made once: not a new closure each frame. (It and
+  // ofkitFrameDue ask for the next frame through ofkitRequestFrame, which depends on them.)
+  $ofkitAnimationFrame__deps: ['$ofkitFrames', '$ofkitFrameDue', '$callUserCallback'],
+  $ofkitAnimationFrame: function (time) {
+    ofkitFrames.requested = false;
+    if (!ofkitFrames.running) return;
+    var interval = time - ofkitFrames.previous;
+    if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
+    ofkitFrames.previous = -1;
+    var rest = 0;
+    callUserCallback(function () {
+      rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
     });
+    if (!ofkitFrames.running || rest < 0) return;
+    // The next pass is due within a frame: the next animation frame runs it. Later, a timer asks
+    // for an animation frame once it is due. Chromium runs an animation frame asked for between
+    // frames at once, so a timer set earlier (to catch the display's frame before) would bring a
+    // pass that comes too soon and another one after it; Firefox waits for its next refresh, so
+    // the pass comes on the first display frame at or after the time due. The timer is set from
+    // the pass's end and a millisecond late, as the core reads its clock in whole milliseconds.
+    if (rest <= ofkitFrames.period) {
+      ofkitFrames.previous = time;
+      ofkitRequestFrame();
+      return;
+    }
+    ofkitFrames.timer = setTimeout(ofkitFrameDue, rest + 1);
+  },
+
+  // A timed rest is over.
+  $ofkitFrameDue__deps: ['$ofkitFrames'],
+  $ofkitFrameDue: function () {
+    ofkitFrames.timer = 0;
+    if (ofkitFrames.running) ofkitRequestFrame();
   },
 
   // Starts the frames, or lets them go on after ofkitStopFrames(): the next animation frame runs

@@ -52,13 +52,14 @@ void ofkit::renderer::draw(const DrawList& list) {
 
     glBindTexture(GL_TEXTURE_2D, textImage);
     const TextImage& image = list.image;
-    if (image.changedWidth > 0 && image.changedHeight > 0) {
+    if (image.changed()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, TextImage::width);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.changedWidth, image.changedHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
-                        image.alpha.data());
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, image.changedBottom);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, image.changedLeft);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, image.changedLeft, image.changedBottom,
+                        image.changedRight - image.changedLeft, image.changedTop - image.changedBottom, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, image.alpha.data());
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_TEXTURE_2D);

@@ -1,5 +1,5 @@
 // Renderer side over WebGL 1 (OpenGL ES 2.0): one shader pair, and per batch one buffer upload,
-// the changed rows of the text image, if any, and one draw call per command.
+// the changed rectangle of the text image, if any, and one draw call per command.
 //
 // The vertices arrive in clip coordinates, placed by the core with a desktop GL's formulas, so
 // text is exact and lines and triangles differ from a desktop driver's only where the browser's
@@ -13,9 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+using ofkit::TextImage;
 
 constexpr const char* vertexSource = R"(
 attribute vec2 clip;
@@ -85,6 +89,28 @@ GLuint link() {
     return program;
 }
 
+// WebGL 1 has no row length for uploads, so the changed rectangle's rows are packed here first,
+// unless they are whole rows already. Each byte handed to the browser is copied again on its way
+// to the GPU, and the readouts' digits take only a third of the width.
+std::array<std::uint8_t, TextImage::width * TextImage::height> packedRows;
+
+void uploadChangedText(const TextImage& image) {
+    if (!image.changed()) return;
+    const int width = image.changedRight - image.changedLeft;
+    const int height = image.changedTop - image.changedBottom;
+    const std::uint8_t* first = image.alpha.data() + static_cast<std::size_t>(image.changedBottom) * TextImage::width;
+    const std::uint8_t* rows = first;
+    if (width < TextImage::width) {
+        for (int row = 0; row < height; ++row)
+            std::memcpy(packedRows.data() + static_cast<std::size_t>(row) * width,
+                        first + static_cast<std::size_t>(row) * TextImage::width + image.changedLeft,
+                        static_cast<std::size_t>(width));
+        rows = packedRows.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, image.changedLeft, image.changedBottom, width, height, GL_ALPHA, GL_UNSIGNED_BYTE,
+                    rows);
+}
+
 }  // namespace
 
 // The page's GL is the kit's alone: the program, the texture, the buffer and the vertex layout
@@ -137,11 +163,7 @@ void ofkit::renderer::beginFrame(int width, int height, const float background[3
 }
 
 void ofkit::renderer::draw(const DrawList& list) {
-    const TextImage& image = list.image;
-    // WebGL 1 has no row length for uploads: whole rows of the image, up to the changed height.
-    if (image.changedWidth > 0 && image.changedHeight > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextImage::width, image.changedHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
-                        image.alpha.data());
+    uploadChangedText(list.image);
 
     const auto bytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(DrawVertex));
     if (bytes > resources.bufferBytes) {
