@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the demo's web page into build-web/site/ (index.html, its style and scripts, shipdrift.js,
-# shipdrift.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
+# shipdrift.wasm, runs.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
 # the programs the browser tests run (build-web/test-site/, and build-web/tools/driftplot.js for
 # Node.js).
 #   build-web.sh         build
@@ -14,9 +14,9 @@ install_missing_packages emscripten node-terser pandoc librsvg2-bin
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 bash scripts/build.sh web
-# The page's weight: index.html, every file it names for loading (style, scripts, the wasm) and
-# the worker that page.js starts.
-mapfile -t page_files < <(printf '%s\n' index.html gpu-warmup.js
+# The page's weight: index.html, every file it names for loading (style, scripts, the wasm), the
+# worker that page.js starts and the runs' module that it fetches.
+mapfile -t page_files < <(printf '%s\n' index.html gpu-warmup.js runs.wasm
   grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')
 page_bytes=$(cd build-web/site && du -cb "${page_files[@]}" | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_files[*]})"

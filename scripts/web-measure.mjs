@@ -9,7 +9,9 @@
 //                                               BEFORE_SITE=DIR: an earlier build's site, measured
 //                                               in the same pairs as a third page)
 //   node web-measure.mjs BUILD_WEB slow-phone   the first frame on a slow phone, with the bytes
-//                                               on the wire (LOADS of each, default 7)
+//                                               on the wire (LOADS of each, default 7;
+//                                               BEFORE_SITE=DIR: an earlier build's site, loaded
+//                                               in the same turns as a third page)
 //   node web-measure.mjs BUILD_WEB rest         the demo's main-thread work per second playing,
 //                                               paused, ended and at fixed rates, a second after
 //                                               each state begins (ROUNDS, default 3;
@@ -128,14 +130,16 @@ const slowPhone = {
   viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
 };
 
-// Each load on a cold cache under the slow-phone profile.
-async function firstFrameOnASlowPhone(browser, base) {
+// Each load on a cold cache under the slow-phone profile; with BEFORE_SITE, an earlier build's
+// page loaded in the same turns.
+async function firstFrameOnASlowPhone(browser, base, beforeBase) {
   const pages = pagesOf(base);
+  if (beforeBase) pages.push(['earlier page', `${beforeBase}/index.html`, pages[0][2]]);
   const loads = Number(process.env.LOADS ?? 7);
-  const times = { 'shipdrift page': [], 'one triangle': [] };
+  const times = Object.fromEntries(pages.map(([name]) => [name, []]));
   // When the last byte of a page's own files (the page, its scripts, the wasm) arrived: how much
   // of the first frame's time is the network's alone.
-  const arrived = { 'shipdrift page': [], 'one triangle': [] };
+  const arrived = Object.fromEntries(pages.map(([name]) => [name, []]));
   const bytes = {};
   const chains = {};  // the last load's files, as above
   // Load 0 of each is not counted: a browser's first pages pay for starting its processes.
@@ -157,6 +161,9 @@ async function firstFrameOnASlowPhone(browser, base) {
       };
       const { page, line } = await openUntil(context, url, firstLine, { viewport: slowPhone.viewport, prepare, seconds: 60 });
       const ms = Number(firstLine.exec(line)[1]);
+      // The responses in by the first frame: not what the page asks for only after it (the runs'
+      // module), whose round trip alone is longer than this moment's lag behind the frame.
+      bytes[name] = [...wire.values()].filter((file) => file.bytes > 0);
       // Each of the page's own files (the page, its scripts, the wasm): when it was asked for,
       // when its first byte and its last arrived.
       const files = await page.evaluate(() => [
@@ -164,13 +171,12 @@ async function firstFrameOnASlowPhone(browser, base) {
         ...performance.getEntriesByType('resource').filter((entry) => /\.(html|js|wasm)$/.test(new URL(entry.name).pathname)),
       ].map((entry) => ({ name: new URL(entry.name).pathname.replace(/.*\//, '') || 'the page', asked: Math.round(entry.requestStart),
         first: Math.round(entry.responseStart), last: Math.round(entry.responseEnd) })));
-      const filesIn = Math.max(...files.map((file) => file.last));
+      const filesIn = Math.max(...files.filter((file) => file.last <= ms).map((file) => file.last));
       chains[name] = files;
       if (load > 0) {
         times[name].push(ms);
         arrived[name].push(filesIn);
       }
-      bytes[name] = [...wire.values()];
       console.log(`load ${load}, ${name}: first frame ${ms} ms after navigation, its files all in at ${filesIn} ms`);
       await context.close();
     }
@@ -184,6 +190,10 @@ async function firstFrameOnASlowPhone(browser, base) {
   const triangle = median(times['one triangle']);
   console.log(`first frame on a slow phone, median of ${loads} loads each: shipdrift page ${demo} ms, one triangle ${triangle} ms, `
     + `ratio ${(demo / triangle).toFixed(2)}`);
+  if (beforeBase) {
+    const earlier = median(times['earlier page']);
+    console.log(`the earlier page in the same loads: ${earlier} ms, ratio ${(earlier / triangle).toFixed(2)}, its files all in at ${median(arrived['earlier page'])} ms`);
+  }
   const demoFilesIn = median(arrived['shipdrift page']);
   console.log(`the page's files all in (median): shipdrift page ${demoFilesIn} ms (${(demoFilesIn / triangle).toFixed(2)} × the triangle's first frame), `
     + `one triangle ${median(arrived['one triangle'])} ms`);

@@ -1,10 +1,10 @@
 // The page's experiment on the demo's side, exported to the page's script as Module._name: the
-// spring's stiffness k and damping b, read from the page's text by the lab's own readers, which
-// take effect with the next app (the page resets the run: a new spring is a new experiment); and
-// each ship's distance from the exact motion and its health, for the plot and the page's lines.
+// spring's stiffness k and damping b, which take effect with the next app (the page resets the
+// run: a new spring is a new experiment; their text is read by the runs' module,
+// RunsModule.cpp); which of the experiment's ships are drawn; and each ship's distance from the
+// exact motion and its health, for the plot and the page's lines.
 
 #include "PageSimulation.h"
-#include "PageText.h"
 #include "ofKitControl.h"
 
 #include <emscripten/emscripten.h>
@@ -20,30 +20,14 @@ const Experiment* experiment() {
 
 bool isShip(int ship) { return ship >= 0 && ship <= static_cast<int>(Experiment::Ship::exact); }
 
-// Reads the page's input as the setting `name`; the one line if it was refused, else nothing.
-int readSetting(SettingReading (*reader)(std::string_view, std::string_view), const char* name, float& value) {
-    SettingReading reading = reader(name, PageText::input());
-    value = reading.value;
-    return PageText::handOut(std::move(reading.problem));
-}
-
 }  // namespace
 
 extern "C" {
 
-// The input as k, then as b, for every app made after it.
-EMSCRIPTEN_KEEPALIVE int shipdriftReadStiffness() {
-    SpringSettings spring = PageSimulation::spring();
-    const int length = readSetting(readStiffness, "k", spring.stiffness);
-    PageSimulation::useSpring(spring);
-    return length;
-}
-
-EMSCRIPTEN_KEEPALIVE int shipdriftReadDamping() {
-    SpringSettings spring = PageSimulation::spring();
-    const int length = readSetting(readDamping, "b", spring.damping);
-    PageSimulation::useSpring(spring);
-    return length;
+// The spring k = `stiffness`, b = `damping` for every app made after it: as the runs' module read
+// it from the page's fields or address, or from a run file.
+EMSCRIPTEN_KEEPALIVE void shipdriftUseSpring(float stiffness, float damping) {
+    PageSimulation::useSpring({stiffness, damping});
 }
 
 EMSCRIPTEN_KEEPALIVE double shipdriftStiffness() { return PageSimulation::spring().stiffness; }

@@ -1,18 +1,17 @@
 // The page's runs on the demo's side, exported to the page's script as Module._name: Replay, the
-// run's file and link, and opening a file or a link. Text goes both ways through PageText.
-// Nothing read is ever run.
+// run as it stands, and a run to replay from the next app on. The run crosses to and from the
+// runs' own module (RunsModule.cpp), which writes and reads files and links, as FlatRun's bytes
+// through PageText.
 
+#include "FlatRun.h"
 #include "PageSimulation.h"
 #include "PageText.h"
-#include "RunFile.h"
-#include "RunLink.h"
 #include "RunRecorder.h"
 #include "ofKitControl.h"
 #include "ofKitWeb.h"
 
 #include <emscripten/emscripten.h>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -20,18 +19,7 @@ namespace {
 
 PageSimulation* page() { return static_cast<PageSimulation*>(ofGetAppPtr()); }
 
-int openedRate = RecordedRun::displayRate;
-
 int handOut(std::string text) { return PageText::handOut(std::move(text)); }
-
-// A run opened from a file or a link is replayed by the next app, which the page starts with the
-// run's rate and paused at its start.
-int opened(const RecordedRun& run, const std::string& error) {
-    if (!error.empty()) return handOut(error);
-    openedRate = run.rate;
-    PageSimulation::replayNext(run);
-    return handOut("");
-}
 
 }  // namespace
 
@@ -61,37 +49,11 @@ EMSCRIPTEN_KEEPALIVE int shipdriftRunLength() { return page() ? static_cast<int>
 
 EMSCRIPTEN_KEEPALIVE int shipdriftRunRate() { return page() ? page()->run().rate : RecordedRun::displayRate; }
 
-EMSCRIPTEN_KEEPALIVE int shipdriftRunLink() { return handOut(page() ? RunLink::encode(page()->run()) : ""); }
+// The run so far as FlatRun's bytes (what the app has recorded; before its first update, the run
+// it is about to replay).
+EMSCRIPTEN_KEEPALIVE int shipdriftRun() { return handOut(page() ? FlatRun::encode(page()->run()) : ""); }
 
-// The run's file, which begins with '#'; or a line saying why there is none.
-EMSCRIPTEN_KEEPALIVE int shipdriftRunFile() {
-    if (!page()) return handOut("");
-    const RecordedRun& run = page()->run();
-    if (run.rate == RecordedRun::displayRate && run.steps.empty() && run.length > 0)
-        return handOut(
-            "This run was opened from a link at the display's rate, which carries no steps: play it, then save "
-            "it.");
-    return handOut(RunFile::write(run, PageSimulation::spring()));
-}
-
-// A line if a file of `bytes` cannot be a run file, before it is read; else nothing.
-EMSCRIPTEN_KEEPALIVE int shipdriftRunFileSizeProblem(double bytes) {
-    return handOut(RunFile::sizeError(bytes < 0 ? 0 : static_cast<std::uint64_t>(bytes)));
-}
-
-// The input opened as a run file or as a link's run value: nothing, or the one line that says
-// what is wrong with it.
-// A file's spring is the page's from its next app on, as the file's run was played on it.
-EMSCRIPTEN_KEEPALIVE int shipdriftOpenRunFile() {
-    const RunFile::Read read = RunFile::read(PageText::input());
-    if (read.error.empty()) PageSimulation::useSpring(read.spring);
-    return opened(read.run, read.error);
-}
-
-EMSCRIPTEN_KEEPALIVE int shipdriftOpenRunLink() {
-    const RunLink::Decoded decoded = RunLink::decode(PageText::input());
-    return opened(decoded.run, decoded.error);
-}
-
-EMSCRIPTEN_KEEPALIVE int shipdriftOpenedRate() { return openedRate; }
+// The run in the input, as FlatRun's bytes, is replayed by the next app, which the page starts
+// with the run's rate and paused at its start.
+EMSCRIPTEN_KEEPALIVE void shipdriftReplayRun() { PageSimulation::replayNext(FlatRun::decode(PageText::input())); }
 }

@@ -13,9 +13,10 @@
 // any from it; where there is none it is not shown.
 //
 // Runs: the program records every run and replays one (web/RunBench.cpp); its files and links are
-// written and read by the program's C++, never here. A run value in the address (run=...) opens
-// the page paused at the run's start with it loaded; while the demo is paused the address holds
-// the run so far, so that copying it shares the run. Every line about a run, a file or a link is
+// written and read by the runs' module's C++ (runs.js, web/RunsModule.cpp), never here, and a
+// click that needs that module before it has come waits for it. A run value in the address
+// (run=...) opens the page paused at the run's start with it loaded; while the demo is paused the
+// address holds the run so far, so that copying it shares the run. Every line about a run, a file or a link is
 // text set with textContent: nothing read is ever shown as markup.
 (function () {
   'use strict';
@@ -64,8 +65,8 @@
     },
     paused: flag('playing'),
     plot: flag('the plot shown'),
-    // The spring's stiffness and damping: their text is read by the program (readSpring), which
-    // gives the line about a value it refuses.
+    // The spring's stiffness and damping: their text is read by the runs' module (readSpring),
+    // which gives the line about a value it refuses.
     k: { parse: String, text: String, instead: 'the default 10' },
     b: { parse: String, text: String, instead: 'the default 1' },
     // The experiment's extra ships, drawn or not (the program computes them always), and the
@@ -74,7 +75,7 @@
     rk4x4: flag('the four-stage RK4 ship hidden'),
     errors: flag('the gap plotted'),
   };
-  var springReaders = { k: ['shipdriftReadStiffness', 'shipdriftStiffness'], b: ['shipdriftReadDamping', 'shipdriftDamping'] };
+  var springReaders = { k: 'runsReadStiffness', b: 'runsReadDamping' };
 
   function shown(text) { return text.length > 24 ? text.slice(0, 24) + '\u2026' : text; }
 
@@ -204,11 +205,14 @@
   // the field shows the value used.
   ['k', 'b'].forEach(function (name) {
     element(name).addEventListener('change', function () {
-      problems = problems.filter(function (line) { return line.indexOf(name + '=') !== 0; });
-      useSpring(name, element(name).value);
-      element(name).value = String(settings[name]);
-      shipdrift.call('ofkitBenchReset');
-      change(name, settings[name]);
+      var text = element(name).value;
+      withRuns(function () {
+        problems = problems.filter(function (line) { return line.indexOf(name + '=') !== 0; });
+        useSpring(name, text);
+        element(name).value = String(settings[name]);
+        shipdrift.call('ofkitBenchReset');
+        change(name, settings[name]);
+      });
     });
   });
 
@@ -255,25 +259,56 @@
     say();
   }
 
-  // The text an export of the program handed out, `length` bytes of it.
-  function handedOut(length) {
-    var at = shipdrift.call('shipdriftHandedOut');
-    return length && at !== undefined ? Module.HEAPU8.slice(at, at + length) : new Uint8Array(0);
+  // The program and the runs' module (runs.js) each hand text and runs out and take them in
+  // through their PageText: `length` bytes an export handed out, and room for bytes to take in.
+  var program = { call: shipdrift.call, memory: function () { return Module.HEAPU8; } };
+  function handedOut(side, length) {
+    var at = side.call('shipdriftHandedOut');
+    return length && at !== undefined ? side.memory().slice(at, at + length) : new Uint8Array(0);
   }
   var decoder = new TextDecoder();
-  function handedOutText(length) { return length ? decoder.decode(handedOut(length)) : ''; }
+  function handedOutText(side, length) { return length ? decoder.decode(handedOut(side, length)) : ''; }
+  // False if the side cannot take them: the program once the demo has ended.
+  function handIn(side, bytes) {
+    var at = side.call('shipdriftInput', bytes.length);
+    if (at === undefined) return false;
+    side.memory().set(bytes, at);
+    return true;
+  }
+  var endedLine = 'The demo has ended (Escape): start it again to open a run.';
 
-  // Hands `bytes` to the program, to be opened by the export `opener`: its line, or '' if opened.
-  function openInProgram(bytes, opener) {
-    var at = shipdrift.call('shipdriftInput', bytes.length);
-    if (at === undefined) return 'The demo has ended (Escape): start it again to open a run.';
-    Module.HEAPU8.set(bytes, at);
-    return handedOutText(shipdrift.call(opener));
+  // Hands `bytes` to a side, to be opened by its export `opener`: its line, or '' if opened.
+  function openIn(side, bytes, opener) {
+    if (!handIn(side, bytes)) return endedLine;
+    return handedOutText(side, side.call(opener));
+  }
+
+  // The program's run handed to the runs' module's export `maker` (with the arguments after it):
+  // the link or the file it makes.
+  function madeOfRun(maker) {
+    handIn(runsModule, handedOut(program, shipdrift.call('shipdriftRun')));
+    return handedOut(runsModule, runsModule.call.apply(null, arguments));
+  }
+
+  // The run the runs' module opened last, replayed by the program's next app: false once the
+  // demo has ended.
+  function replayOpened() {
+    if (!handIn(program, handedOut(runsModule, runsModule.call('runsOpened')))) return false;
+    shipdrift.call('shipdriftReplayRun');
+    return true;
+  }
+
+  // Save run, Open run, Copy link and a new k or b before the runs' module has come wait for it;
+  // if it cannot come, the line says so, and the next of them tries again.
+  var runsMissing = 'The page could not load its runs module (runs.wasm), which Save run, Open run, Copy link, k, b and a '
+    + 'run in the address need: a click on one of them tries again.';
+  function withRuns(job) {
+    runsModule.load().then(job, function () { sayOfRuns(runsMissing); });
   }
 
   function runLink() {
-    if (!shipdrift.call('shipdriftRunLength')) return '';
-    var link = handedOutText(shipdrift.call('shipdriftRunLink'));
+    if (!runsModule.exports || !shipdrift.call('shipdriftRunLength')) return '';
+    var link = decoder.decode(madeOfRun('runsLink'));
     if (link.length <= longestLink) return link;
     sayOfRuns('This run is too long for a link (' + link.length + ' characters, at most ' + longestLink
       + '): Save run gives its file to share instead.');
@@ -296,28 +331,40 @@
     sayOfRuns(loadedLine);
   }
 
-  // The text of the spring's setting `name` for the program's apps from the next on: a value the
-  // program refuses gets its line, and the default.
+  // The text of the spring's setting `name` for the program's apps from the next on, read by the
+  // runs' module: a value it refuses gets its line, and the default.
   function useSpring(name, text) {
-    var line = openInProgram(new TextEncoder().encode(text), springReaders[name][0]);
+    var line = openIn(runsModule, new TextEncoder().encode(text), springReaders[name]);
     if (line) problems.push(line);
-    settings[name] = shipdrift.call(springReaders[name][1]);
+    settings[name] = runsModule.call('runsSetting');
+    shipdrift.call('shipdriftUseSpring', name === 'k' ? settings.k : shipdrift.call('shipdriftStiffness'),
+      name === 'b' ? settings.b : shipdrift.call('shipdriftDamping'));
     say();
   }
 
-  // The spring's settings from the address, before the program's first app.
+  // The spring's settings from the address, before the program's first app, which waits for the
+  // runs' module to come or fail (page.js); without it the defaults hold.
   function readSpring() {
     Object.keys(springReaders).forEach(function (name) {
-      if (typeof settings[name] === 'string') useSpring(name, settings[name]);
+      if (typeof settings[name] !== 'string') return;
+      if (runsModule.exports) {
+        useSpring(name, settings[name]);
+      } else {
+        settings[name] = defaults[name];
+        if (problems.indexOf(runsMissing) < 0) problems.push(runsMissing);
+        say();
+      }
     });
   }
 
   // The address's run, before the program's first app: it replays the run at the address's rate.
+  // The program waits for the runs' module to come or fail (page.js).
   function openRunLink(value) {
-    var line = openInProgram(new TextEncoder().encode(value), 'shipdriftOpenRunLink');
+    var line = runsModule.exports ? openIn(runsModule, new TextEncoder().encode(value), 'runsOpenLink') : runsMissing;
     if (line) {
       sayOfRuns(line + ' The page loads no run.');
     } else {
+      replayOpened();
       settings.paused = true;
       sayOfRuns(loadedLine);
     }
@@ -325,17 +372,25 @@
 
   // Refused by its size before it is read.
   function openRunFile(file) {
-    var line = handedOutText(shipdrift.call('shipdriftRunFileSizeProblem', file.size));
-    if (line) {
-      sayOfRuns(line + ' No run is loaded.');
-      return;
-    }
-    file.arrayBuffer().then(function (buffer) {
-      var problem = openInProgram(new Uint8Array(buffer), 'shipdriftOpenRunFile');
-      if (problem) sayOfRuns(problem + ' No run is loaded.');
-      else loadOpened(shipdrift.call('shipdriftOpenedRate'));
-    }, function () {
-      sayOfRuns('The file could not be read: no run is loaded.');
+    withRuns(function () {
+      var line = handedOutText(runsModule, runsModule.call('runsFileSizeProblem', file.size));
+      if (line) {
+        sayOfRuns(line + ' No run is loaded.');
+        return;
+      }
+      file.arrayBuffer().then(function (buffer) {
+        var problem = openIn(runsModule, new Uint8Array(buffer), 'runsOpenFile');
+        if (problem) {
+          sayOfRuns(problem + ' No run is loaded.');
+        } else if (!replayOpened()) {
+          sayOfRuns(endedLine);
+        } else {
+          shipdrift.call('shipdriftUseSpring', runsModule.call('runsOpenedStiffness'), runsModule.call('runsOpenedDamping'));
+          loadOpened(runsModule.call('runsOpenedRate'));
+        }
+      }, function () {
+        sayOfRuns('The file could not be read: no run is loaded.');
+      });
     });
   }
 
@@ -348,7 +403,7 @@
       showSettings();
     }
     if (!saidFull) {
-      var full = handedOutText(shipdrift.call('shipdriftRunFull'));
+      var full = handedOutText(program, shipdrift.call('shipdriftRunFull'));
       if (full) {
         saidFull = true;
         sayOfRuns(full);
@@ -358,23 +413,26 @@
   }
 
   element('replay').addEventListener('click', function () {
-    var line = handedOutText(shipdrift.call('shipdriftReplay'));
+    var line = handedOutText(program, shipdrift.call('shipdriftReplay'));
     saidFull = false;
     sayOfRuns(line || (settings.paused ? loadedLine : 'A replay is running: the keys and buttons do not steer until it ends. Reset stops it.'));
   });
 
+  // The file of the run on the spring in use.
   element('save-run').addEventListener('click', function () {
-    var bytes = handedOut(shipdrift.call('shipdriftRunFile'));
-    if (bytes[0] !== 0x23) {  // a run file begins with '#'; anything else is a line
-      sayOfRuns(decoder.decode(bytes));
-      return;
-    }
-    var rate = shipdrift.call('shipdriftRunRate');
-    var download = document.createElement('a');
-    download.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
-    download.download = 'shipdrift-run-' + (rate ? rate + 'fps' : 'display') + '.csv';
-    download.click();
-    setTimeout(function () { URL.revokeObjectURL(download.href); }, 60000);
+    withRuns(function () {
+      var bytes = madeOfRun('runsFile', shipdrift.call('shipdriftStiffness'), shipdrift.call('shipdriftDamping'));
+      if (bytes[0] !== 0x23) {  // a run file begins with '#'; anything else is a line
+        sayOfRuns(decoder.decode(bytes));
+        return;
+      }
+      var rate = shipdrift.call('shipdriftRunRate');
+      var download = document.createElement('a');
+      download.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
+      download.download = 'shipdrift-run-' + (rate ? rate + 'fps' : 'display') + '.csv';
+      download.click();
+      setTimeout(function () { URL.revokeObjectURL(download.href); }, 60000);
+    });
   });
 
   var fileInput = element('run-file');
@@ -395,7 +453,8 @@
   });
 
   // The link is put in the address too, so that a refused clipboard leaves it there to copy.
-  element('copy-link').addEventListener('click', function () {
+  element('copy-link').addEventListener('click', function () { withRuns(copyLink); });
+  function copyLink() {
     var link = runLink();
     if (!link) {
       if (!shipdrift.call('shipdriftRunLength')) sayOfRuns('There is no run to link to yet: play first.');
@@ -410,7 +469,7 @@
     navigator.clipboard.writeText(location.href).then(function () {
       sayOfRuns('The link to this run is copied (and in the address bar).');
     }, refused);
-  });
+  }
 
   // ------------------------------------------------------------------------------------------
   // The plot
@@ -684,6 +743,11 @@
     toKit();
     writeAddress();
     showSettings();
+  });
+  // The runs' module comes after the first frame (runs.js): a paused page's address then holds
+  // the run so far.
+  shipdrift.afterFirstFrame(function () {
+    runsModule.load().then(function () { if (settings.paused) writeAddress(); }, function () {});
   });
   shipdrift.afterFirstFrame(function () {
     context = plotCanvas.getContext('2d');

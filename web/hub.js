@@ -19,6 +19,8 @@
 //   shipdrift.key(name)  the kit's code for a key, by ofKit.h's name (OF_KEY_LEFT, ...) or the
 //     page's (Escape, Enter, ...), once the program is ready.
 //   shipdrift.ended()  whether the demo has ended.
+//   shipdrift.compileWasm(file)  a promise of the site's WebAssembly file `file` compiled: as its
+//     bytes arrive, or, in a browser that cannot compile a download as it comes, once all have.
 var Module = typeof Module === 'object' ? Module : {};
 var shipdrift = (function () {
   'use strict';
@@ -56,5 +58,14 @@ var shipdrift = (function () {
     },
     key: function (name) { return Module.kitKeys[name]; },
     ended: ended,
+    compileWasm: function (file) {
+      var download = function () { return fetch(file, { credentials: 'same-origin' }); };
+      return (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(download()) : Promise.reject())
+        .catch(function () {
+          return download()
+            .then(function (response) { return response.arrayBuffer(); })
+            .then(function (bytes) { return WebAssembly.compile(bytes); });
+        });
+    },
   };
 }());

@@ -44,16 +44,12 @@ var gpuStarted = new Promise(function (resolve) {
 });
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
-// module. A browser that cannot compile a download as it comes compiles the whole file instead.
-if (typeof WebAssembly === 'object' && WebAssembly.compileStreaming) {
-  var compiling = WebAssembly.compileStreaming(fetch('shipdrift.wasm', { credentials: 'same-origin' }))
-    .catch(function () {
-      return fetch('shipdrift.wasm', { credentials: 'same-origin' })
-        .then(function (response) { return response.arrayBuffer(); })
-        .then(function (bytes) { return WebAssembly.compile(bytes); });
-    });
+// module. The program starts once the runs' module has come too where its first app needs it
+// (runs.js).
+if (typeof WebAssembly === 'object') {
+  var compiling = shipdrift.compileWasm('shipdrift.wasm');
   Module.instantiateWasm = function (imports, receiveInstance) {
-    Promise.all([compiling, gpuStarted]).then(function (ready) {
+    Promise.all([compiling, gpuStarted, runsModule.first]).then(function (ready) {
       var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) { receiveInstance(instance, module); });
     }).catch(function (error) {

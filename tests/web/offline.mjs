@@ -36,11 +36,14 @@ async function testOffline(t) {
     copy.server.kill();
     const offline = await t.openDemo('?from=an-address', { base: copy.base });
     await readoutsListed(offline.page);
+    // The runs module, which the page fetches after its first frame, comes from the copy too.
+    const runsModuleCame = await offline.page.evaluate(() => runsModule.load().then(() => true, () => false));
     await Promise.all([offline.page.waitForNavigation(), offline.page.click('#help a[href="explanation.html"]')]);
     await pageLoaded(offline.page);
     const plotWidth = await offline.page.evaluate(() => document.querySelector('img[src="drift.png"]')?.naturalWidth ?? 0);
-    t.check('after one visit the page, the explanation and the plot open with no network',
-      plotWidth > 0 && offline.log.errors.length === 0, `plot ${plotWidth} px wide${offline.log.errors.length ? `; ${offline.log.errors[0]}` : ''}`);
+    t.check('after one visit the page, its runs module, the explanation and the plot open with no network',
+      runsModuleCame && plotWidth > 0 && offline.log.errors.length === 0,
+      `${runsModuleCame ? 'runs module loaded' : 'no runs module'}, plot ${plotWidth} px wide${offline.log.errors.length ? `; ${offline.log.errors[0]}` : ''}`);
     await offline.page.close();
 
     const written = anotherBuild(copy);

@@ -59,20 +59,23 @@ const notice = (page) => page.evaluate(() => document.getElementById('bench-noti
 const noticeSays = (page, pattern) => waitInPage(page, (source) => new RegExp(source).test(document.getElementById('bench-notice').textContent), pattern.source);
 const address = (page) => page.evaluate(() => location.search);
 
-// What Save run downloads: the page's Blob, caught as the page hands it to the browser, whose
-// download (a dialog in Firefox) is left out.
+// What Save run downloads from now on: the page's Blobs in window.savedRuns, caught as the page
+// hands them to the browser, whose download (a dialog in Firefox) is left out.
+const catchSaves = (page) => page.evaluate(() => {
+  window.savedRuns = [];
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    window.savedRuns.push(blob);
+    return make.call(URL, blob);
+  };
+  HTMLAnchorElement.prototype.click = function () { window.savedName = this.download; };
+});
+const firstSaved = (page) => page.evaluate(async () => (window.savedRuns.length && /^shipdrift-run-\w+\.csv$/.test(window.savedName) ? window.savedRuns[0].text() : null));
+
 async function savedFile(page) {
-  await page.evaluate(() => {
-    window.savedRuns = [];
-    const make = URL.createObjectURL;
-    URL.createObjectURL = (blob) => {
-      window.savedRuns.push(blob);
-      return make.call(URL, blob);
-    };
-    HTMLAnchorElement.prototype.click = function () { window.savedName = this.download; };
-  });
+  await catchSaves(page);
   await pressControl(page, '#save-run', 'Enter');
-  return page.evaluate(async () => (window.savedRuns.length && /^shipdrift-run-\w+\.csv$/.test(window.savedName) ? window.savedRuns[0].text() : null));
+  return firstSaved(page);
 }
 
 const keyNames = { u: 'ArrowUp', l: 'ArrowLeft', r: 'ArrowRight' };
@@ -288,6 +291,79 @@ async function testBadFiles(t) {
   }
 }
 
+// A `prepare` for openDemo: the page's fetch of its runs module (runs.wasm) waits until the test
+// calls window.openRunsModule(), or, `failing`, fails until then. window.runsModuleAsked counts
+// the fetches held or failed.
+const runsModuleGate = ({ failing }) => (fresh) => fresh.evaluateOnNewDocument((fails) => {
+  const fetchFile = window.fetch;
+  let open;
+  const opened = new Promise((resolve) => { open = resolve; });
+  window.runsModuleAsked = 0;
+  window.openRunsModule = () => {
+    window.runsModuleOpen = true;
+    open();
+  };
+  window.fetch = function (resource, ...rest) {
+    if (!String(resource).endsWith('runs.wasm') || window.runsModuleOpen) return fetchFile.call(this, resource, ...rest);
+    window.runsModuleAsked += 1;
+    return fails ? Promise.reject(new TypeError('the network is down')) : opened.then(() => fetchFile.call(this, resource, ...rest));
+  };
+}, failing);
+
+const runsModuleMissing = 'The page could not load its runs module (runs.wasm), which Save run, Open run, Copy link, k, b and a '
+  + 'run in the address need: a click on one of them tries again.';
+
+// Save run and Copy link clicked, and a file opened, while the runs module is still on its way:
+// each waits for it, then does what it does once it has come (the file saved is driftplot's for
+// its run, and its run is the link's).
+async function testClicksBeforeTheRunsModule(t) {
+  const { page, log } = await t.openDemo('?fps=60&paused=1', { prepare: runsModuleGate({ failing: false }) });
+  await stepThrough(page);
+  await catchSaves(page);
+  await pressControl(page, '#save-run', 'Enter');
+  await pressControl(page, '#copy-link', 'Enter');
+  const waiting = await page.evaluate(() => ({ asked: window.runsModuleAsked, saved: window.savedRuns.length, notice: document.getElementById('bench-notice').textContent }));
+  await page.evaluate(() => window.openRunsModule());
+  await waitInPage(page, () => window.savedRuns.length > 0);
+  await noticeSays(page, /copied|did not let the page copy/);
+  const saved = await firstSaved(page);
+  const link = /[?&]run=([^&]+)/.exec(await address(page))?.[1];
+  t.check('Save run and Copy link clicked before the runs module has come wait for it, then save the run\'s file and link to its run',
+    waiting.asked > 0 && waiting.saved === 0 && waiting.notice === '' && saved !== null && driftplot(t, tempFile(saved)).file === saved
+      && link !== undefined && saved.split('\n')[0].endsWith(` run=${link}`) && log.errors.length === 0,
+    `while waiting: ${JSON.stringify(waiting)}; then ${saved?.length ?? 'no'} bytes, link ${link}`);
+
+  const file = driftplot(t, exampleRun).file;
+  const { page: another, log: anotherLog } = await t.openDemo('', { prepare: runsModuleGate({ failing: false }) });
+  await giveFile(another, 'picker', { text: file });
+  const before = await notice(another);
+  await another.evaluate(() => window.openRunsModule());
+  await noticeSays(another, /A run is loaded/);
+  t.check('a file opened before the runs module has come waits for it, then is loaded',
+    before === '' && (await another.evaluate(() => Module._shipdriftReplaying())) === 1 && anotherLog.errors.length === 0, before);
+}
+
+// Without its runs module the page says so in one plain line: for a run in the address, which it
+// does not load (the demo runs on), and for a click, after which a click tries again.
+async function testRunsModuleMissing(t) {
+  const { page, log } = await t.openDemo(`?fps=30&run=${exampleRun}`, { prepare: runsModuleGate({ failing: true }) });
+  await waitInPage(page, () => document.getElementById('bench-notice').textContent !== '');
+  const said = await notice(page);
+  const before = await appTime(page);
+  await waitInPage(page, (time) => Module._shipdriftTime() > time, before);
+  t.check('without its runs module, a run in the address gets one plain line, and the demo runs without it',
+    said === `${runsModuleMissing} The page loads no run.` && (await page.evaluate(() => Module._shipdriftReplaying())) === 0 && log.errors.length === 0, said);
+  await catchSaves(page);
+  await pressControl(page, '#save-run', 'Enter');
+  await waitInPage(page, (line) => document.getElementById('bench-notice').textContent === line, runsModuleMissing);
+  await page.evaluate(() => window.openRunsModule());
+  await pressControl(page, '#save-run', 'Enter');
+  await waitInPage(page, () => window.savedRuns.length > 0);
+  const saved = await firstSaved(page);
+  t.check('Save run without the runs module says so in one line, and the next click, once it can come, saves the run',
+    saved?.startsWith('# shipdrift run v2 fps=30 ') && log.errors.length === 0, `${saved?.length ?? 'no'} bytes`);
+}
+
 // Two runs before the current one keep their curves, each named in the legend by its rate and
 // whether it was a replay; Clear older curves leaves the current one alone.
 async function testCompare(t) {
@@ -332,5 +408,7 @@ export const browserTests = [
   ['runs: the link round trip', testLink],
   ['runs: bad run values', testBadValues],
   ['runs: bad files', testBadFiles],
+  ['runs: clicks before the runs module has come', testClicksBeforeTheRunsModule],
+  ['runs: the runs module missing', testRunsModuleMissing],
   ['runs: the plot beside the runs before', testCompare],
 ];
