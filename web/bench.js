@@ -343,7 +343,8 @@
   }
 
   // The spring's settings from the address, before the program's first app, which waits for the
-  // runs' module to come or fail (page.js); without it the defaults hold.
+  // runs' module to come or fail (page.js); without it the defaults hold, and the runs' line says
+  // why (one line, which a run in the address then takes on).
   function readSpring() {
     Object.keys(springReaders).forEach(function (name) {
       if (typeof settings[name] !== 'string') return;
@@ -351,8 +352,7 @@
         useSpring(name, settings[name]);
       } else {
         settings[name] = defaults[name];
-        if (problems.indexOf(runsMissing) < 0) problems.push(runsMissing);
-        say();
+        sayOfRuns(runsMissing);
       }
     });
   }

@@ -343,16 +343,18 @@ async function testClicksBeforeTheRunsModule(t) {
     before === '' && (await another.evaluate(() => Module._shipdriftReplaying())) === 1 && anotherLog.errors.length === 0, before);
 }
 
-// Without its runs module the page says so in one plain line: for a run in the address, which it
-// does not load (the demo runs on), and for a click, after which a click tries again.
+// Without its runs module the page says so in one plain line: for a spring and a run in the
+// address, neither of which it reads (the demo runs on with the default spring), and for a
+// click, after which a click tries again.
 async function testRunsModuleMissing(t) {
-  const { page, log } = await t.openDemo(`?fps=30&run=${exampleRun}`, { prepare: runsModuleGate({ failing: true }) });
+  const { page, log } = await t.openDemo(`?fps=30&k=20&run=${exampleRun}`, { prepare: runsModuleGate({ failing: true }) });
   await waitInPage(page, () => document.getElementById('bench-notice').textContent !== '');
   const said = await notice(page);
   const before = await appTime(page);
   await waitInPage(page, (time) => Module._shipdriftTime() > time, before);
-  t.check('without its runs module, a run in the address gets one plain line, and the demo runs without it',
-    said === `${runsModuleMissing} The page loads no run.` && (await page.evaluate(() => Module._shipdriftReplaying())) === 0 && log.errors.length === 0, said);
+  t.check('without its runs module, a spring and a run in the address get one plain line, and the demo runs without them',
+    said === `${runsModuleMissing} The page loads no run.` && (await page.evaluate(() => Module._shipdriftReplaying())) === 0
+      && (await page.evaluate(() => Module._shipdriftStiffness())) === 10 && log.errors.length === 0, said);
   await catchSaves(page);
   await pressControl(page, '#save-run', 'Enter');
   await waitInPage(page, (line) => document.getElementById('bench-notice').textContent === line, runsModuleMissing);
