@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
   //   visibilitychange on the document: visibilityChanged(hidden);
   //   webglcontextlost and webglcontextrestored on the drawing canvas: contextLost() and
   //     contextRestored(), the loss prevented, so that the browser gives the context back.
-  ofkitWebListen__deps: ['$ofkitGL', '$getWasmTableEntry'],
+  ofkitWebListen__deps: ['$ofkitGL'],
   ofkitWebListen: function (keyNames, keyEvent, focusLost, visibilityChanged, contextLost,
     contextRestored) {
     function key(event) {
