@@ -16,8 +16,8 @@
 // written and read by the runs' module's C++ (runs.js, web/RunsModule.cpp), never here, and a
 // click that needs that module before it has come waits for it. A run value in the address
 // (run=...) opens the page paused at the run's start with it loaded; while the demo is paused the
-// address holds the run so far, so that copying it shares the run. Every line about a run, a file or a link is
-// text set with textContent: nothing read is ever shown as markup.
+// address holds the run so far, so that copying it shares the run. Every line about a run, a
+// file or a link is text set with textContent: nothing read is ever shown as markup.
 (function () {
   'use strict';
   var rates = [0, 15, 30, 60, 144];  // 0: the display's own
