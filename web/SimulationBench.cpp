@@ -1,6 +1,6 @@
 // The page's bench on the demo's side, exported to the page's script as Module._name: the gaps
-// between the ships and the clock for its plot and the state's bits for its tests; and a fresh Simulation for
-// the kit's Reset. The page's program runs nothing but a PageSimulation.
+// between the ships and the clock for its plot and the state's bits for its tests; and a fresh
+// Simulation for the kit's Reset. The page's program runs nothing but a PageSimulation.
 
 #include "PageSimulation.h"
 #include "ShipGap.h"
