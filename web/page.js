@@ -20,20 +20,24 @@ shipdrift.on('exit', function () {
   say('The demo has ended (Escape).');
   console.log('shipdrift: the demo has ended');
 });
-// The browser's GPU side started off the main thread (gpu-warmup.js), while the program is on its
-// way: the program's first WebGL context then need not hold the main thread while it starts. The
-// program waits for the worker's answer, never longer than gpuStartLimit ms from here, and not at
-// all where a worker cannot make a WebGL context or fails. The worker is kept for as long as the
-// page, since ending it would hold the main thread (gpu-warmup.js).
+// The browser's GPU side started off the main thread, while the program is on its way: the
+// program's first WebGL context then need not hold the main thread while it starts. The program
+// waits for the worker's answer, never longer than gpuStartLimit ms from here, and not at all where
+// a worker cannot make a WebGL context or fails. The worker is kept for as long as the page, since
+// ending it would hold the main thread (warmUpGpu).
+//
+// The worker's script is this page's own function, handed over as a blob rather than fetched as a
+// file of its own: on a slow network that file's round trip came after the program's last byte,
+// and the program waited for it.
 var gpuStartLimit = 300;
 var gpuWarmup = null;
 var gpuStarted = new Promise(function (resolve) {
   if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return resolve();
   setTimeout(resolve, gpuStartLimit);
   try {
-    gpuWarmup = new Worker('gpu-warmup.js');
+    gpuWarmup = new Worker(URL.createObjectURL(new Blob(['(' + warmUpGpu + ')()'], { type: 'text/javascript' })));
     gpuWarmup.onmessage = resolve;
-    // A worker that fails (a script missing, a broken one) is no error of the page's.
+    // A worker that fails (refused, or broken) is no error of the page's.
     gpuWarmup.onerror = function (event) {
       event.preventDefault();
       resolve();
@@ -42,6 +46,26 @@ var gpuStarted = new Promise(function (resolve) {
     resolve();
   }
 });
+// The worker: it makes one WebGL context as the program makes its own (the kit's
+// ofPlatformWeb.cpp: opaque, a depth buffer, no smoothing, WebGL 1) on a canvas of its own, and
+// says whether it got one. The browser's first context of a session can wait tens of
+// milliseconds for its GPU side to start; here that wait is the worker's thread's, not the page's
+// main thread's. It runs in the worker alone, so it uses nothing of this file's.
+//
+// The context is then let go, but the worker stays, idle: a worker that ends, by itself or ended
+// by the page, has the main thread wait for its thread to stop, some 50 ms in Chromium while its
+// GPU side is new, in the middle of the page's start.
+function warmUpGpu() {
+  var context = null;
+  try {
+    context = new OffscreenCanvas(1, 1).getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  } catch (error) {
+    // No WebGL here: the page's own context creation says what the browser lacks.
+  }
+  postMessage(context !== null);
+  var loser = context && context.getExtension('WEBGL_lose_context');
+  if (loser) loser.loseContext();
+}
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
 // module. The program starts once the runs' module has come too where its first app needs it

@@ -1,8 +1,6 @@
 // The canvas's WebGL: a browser without it, and a context lost and given back.
 
-import fs from 'node:fs';
-import path from 'node:path';
-import { animationFrames, demoFirstFrame, siteCopy, until, withoutContexts } from './lib/harness.mjs';
+import { animationFrames, demoFirstFrame, until, withoutContexts } from './lib/harness.mjs';
 import { framesAfter, keyEvents, keyLine, kitKeys, lastFrameBefore, nextFrame, sameCodes, setTabHidden } from './lib/input.mjs';
 import { canvasWhite } from './lib/pixels.mjs';
 
@@ -17,31 +15,36 @@ async function testNoWebGL(t) {
       && !log.lines.some((line) => line.startsWith('frame ')), log.errors.join(' | '));
 }
 
-// The demo's page starts the browser's GPU side from a worker (gpu-warmup.js) and its program
-// waits for the worker's answer before it makes its own context. Whatever the worker does, the
-// demo starts, or says that the browser offers no WebGL: a worker that answers is waited for,
-// one that fails, answers nothing or is missing, and a browser without OffscreenCanvas, never
-// leave the page blank. `worker(script)` is the worker's script as served (null: none);
-// `prepare` readies the page; `answer` is what the worker says first, if it says anything.
-const nullOffscreenContexts = (script) => `OffscreenCanvas.prototype.getContext = function () { return null; };\n${script}`;
+// The demo's page starts the browser's GPU side from a worker (page.js's warmUpGpu, made into a
+// blob) and its program waits for the worker's answer before it makes its own context. Whatever
+// the worker does, the demo starts, or says that the browser offers no WebGL: a worker that
+// answers is waited for, one that fails, answers nothing or cannot be made, and a browser without
+// OffscreenCanvas, never leave the page blank. `worker` is the worker's script, where
+// "@WARMUP@" stands for the page's own (absent: the page's own; 'refused': making it throws, as
+// where a policy forbids it); `prepare` readies the page; `answer` is what the worker says first,
+// if anything.
+const nullOffscreenContexts = 'OffscreenCanvas.prototype.getContext = function () { return null; };\n@WARMUP@';
 const noOffscreenCanvas = (fresh) => fresh.evaluateOnNewDocument(() => { delete window.OffscreenCanvas; });
 const gpuWarmupCases = [
-  { name: 'answers before the program makes its context', worker: (script) => script, answer: 'true', starts: true },
+  { name: 'answers before the program makes its context', answer: 'true', starts: true },
   { name: 'gets no WebGL context', worker: nullOffscreenContexts, answer: 'false', starts: true },
-  { name: 'throws', worker: () => 'throw new Error("no GPU here");', answer: null, starts: true },
-  { name: 'never answers', worker: () => '', answer: null, starts: true },
-  { name: 'is missing', worker: null, answer: null, starts: true },
-  { name: 'is not started without OffscreenCanvas', worker: (script) => script, prepare: noOffscreenCanvas, answer: null, starts: true },
+  { name: 'throws', worker: 'throw new Error("no GPU here");', answer: null, starts: true },
+  { name: 'never answers', worker: '', answer: null, starts: true },
+  { name: 'cannot be made', worker: 'refused', answer: null, starts: true },
+  { name: 'is not started without OffscreenCanvas', prepare: noOffscreenCanvas, answer: null, starts: true },
   { name: 'and the page get no WebGL context', worker: nullOffscreenContexts, prepare: withoutContexts(/webgl/), answer: 'false', starts: false },
 ];
 
 // Before the page's scripts: the workers' answers and the page's WebGL contexts, as lines with
-// their time after navigation in ms.
-function watchWorkersAndContexts() {
+// their time after navigation in ms; the worker's script replaced as `worker` above says.
+function watchWorkersAndContexts(replacement) {
   const PageWorker = window.Worker;
   window.Worker = function (url, options) {
-    const worker = new PageWorker(url, options);
-    worker.addEventListener('message', (event) => console.log(`test: ${url} answered ${event.data} ${Math.round(performance.now())}`));
+    if (replacement === 'refused') throw new DOMException('refused by the test', 'SecurityError');
+    const own = `(${window.warmUpGpu})()`;
+    const script = replacement === null ? url : URL.createObjectURL(new Blob([replacement.replace('@WARMUP@', () => own)]));
+    const worker = new PageWorker(script, options);
+    worker.addEventListener('message', (event) => console.log(`test: the GPU's worker answered ${event.data} ${Math.round(performance.now())}`));
     return worker;
   };
   window.Worker.prototype = PageWorker.prototype;
@@ -53,41 +56,31 @@ function watchWorkersAndContexts() {
 }
 
 async function testGpuWarmup(t, { name, worker, prepare, answer, starts }) {
-  const copy = await siteCopy(t.buildWeb);
-  try {
-    const script = path.join(copy.site, 'gpu-warmup.js');
-    if (worker) fs.writeFileSync(script, worker(fs.readFileSync(script, 'utf8')));
-    else fs.rmSync(script);
-    const { page, log } = await t.openPage(`${copy.base}/site/index.html`, {
-      prepare: async (fresh) => {
-        await fresh.evaluateOnNewDocument(watchWorkersAndContexts);
-        if (prepare) await prepare(fresh);
-      },
-    });
-    const noWebGL = /^shipdrift: this browser offers no WebGL; turn on hardware acceleration/;
-    await log.waitFor(starts ? demoFirstFrame : noWebGL);
-    if (answer !== null) await log.waitFor(/^test: gpu-warmup\.js answered /);
-    const help = await page.evaluate(() => document.getElementById('help').textContent);
-    const answered = log.lines.findIndex((line) => line.startsWith('test: gpu-warmup.js answered '));
-    const context = log.lines.findIndex((line) => line.startsWith('test: the page asks for a webgl context'));
-    const [said, answeredAt] = answered < 0 ? [null, Infinity] : log.lines[answered].split(' ').slice(3).map((word, at) => (at ? Number(word) : word));
-    const contextAt = context < 0 ? Infinity : Number(log.lines[context].split(' ').pop());
-    const limit = await page.evaluate(() => gpuStartLimit);
-    // Only the missing worker's own file may fail to load.
-    const errors = log.errors.filter((line) => (starts || !noWebGL.test(line))
-      && !(worker === null && /gpu-warmup\.js|status of 404/.test(line)));
-    const problems = [];
-    if (said !== answer) problems.push(`the worker answered ${said ?? 'nothing'}`);
-    // A worker slower than the limit is not waited for (a browser's first start of its GPU side
-    // can take longer).
-    if (answer !== null && contextAt < answeredAt && contextAt < limit) problems.push(`the program made its context at ${contextAt} ms, before the worker answered and within ${limit} ms`);
-    if (!starts && !noWebGL.test(help)) problems.push(`the help line says "${help.trim()}"`);
-    if (errors.length) problems.push(errors[0]);
-    t.check(`the GPU's worker ${name}: the demo ${starts ? 'starts' : 'says the browser offers no WebGL'}`,
-      problems.length === 0, problems.join('; '));
-  } finally {
-    copy.remove();
-  }
+  const { page, log } = await t.openPage(`${t.base}/site/index.html`, {
+    prepare: async (fresh) => {
+      await fresh.evaluateOnNewDocument(watchWorkersAndContexts, worker ?? null);
+      if (prepare) await prepare(fresh);
+    },
+  });
+  const noWebGL = /^shipdrift: this browser offers no WebGL; turn on hardware acceleration/;
+  await log.waitFor(starts ? demoFirstFrame : noWebGL);
+  if (answer !== null) await log.waitFor(/^test: the GPU's worker answered /);
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  const answered = log.lines.findIndex((line) => line.startsWith("test: the GPU's worker answered "));
+  const context = log.lines.findIndex((line) => line.startsWith('test: the page asks for a webgl context'));
+  const [said, answeredAt] = answered < 0 ? [null, Infinity] : log.lines[answered].split(' ').slice(5).map((word, at) => (at ? Number(word) : word));
+  const contextAt = context < 0 ? Infinity : Number(log.lines[context].split(' ').pop());
+  const limit = await page.evaluate(() => gpuStartLimit);
+  const errors = log.errors.filter((line) => starts || !noWebGL.test(line));
+  const problems = [];
+  if (said !== answer) problems.push(`the worker answered ${said ?? 'nothing'}`);
+  // A worker slower than the limit is not waited for (a browser's first start of its GPU side
+  // can take longer).
+  if (answer !== null && contextAt < answeredAt && contextAt < limit) problems.push(`the program made its context at ${contextAt} ms, before the worker answered and within ${limit} ms`);
+  if (!starts && !noWebGL.test(help)) problems.push(`the help line says "${help.trim()}"`);
+  if (errors.length) problems.push(errors[0]);
+  t.check(`the GPU's worker ${name}: the demo ${starts ? 'starts' : 'says the browser offers no WebGL'}`,
+    problems.length === 0, problems.join('; '));
 }
 
 // A lost GPU context pauses the demo like a hidden tab; once it is back the renderer draws again

@@ -12,11 +12,11 @@ const pageWeightLimit = 160 * 1024;
 
 async function testPage(t) {
   const site = path.join(t.buildWeb, 'site');
-  // The page, every file it names for loading (its style, scripts and the preloaded wasm), the
-  // worker that page.js starts and the runs' module that it fetches.
+  // The page, every file it names for loading (its style, scripts and the preloaded wasm) and the
+  // runs' module that page.js fetches.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   const loaded = [...html.matchAll(/<(?:script [^>]*src|link rel="(?:stylesheet|preload)" href)="([^"]+)"/g)].map((match) => match[1])
-    .concat('gpu-warmup.js', 'runs.wasm');
+    .concat('runs.wasm');
   const weight = ['index.html', ...loaded].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
   t.check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + both wasm files)`, weight <= pageWeightLimit && loaded.includes('shipdrift.wasm'),
     `${weight} bytes: index.html, ${loaded.join(', ')}`);
