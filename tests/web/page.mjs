@@ -179,7 +179,7 @@ const policyPages = [
       'img-src': "'self'",
       'connect-src': "'self'",
       'manifest-src': "'self'",
-      'worker-src': "'self'",
+      'worker-src': "'self' blob:",
       'base-uri': "'none'",
       'form-action': "'none'",
     }),
