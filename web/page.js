@@ -20,6 +20,9 @@ shipdrift.on('exit', function () {
   say('The demo has ended (Escape).');
   console.log('shipdrift: the demo has ended');
 });
+// The WebGL context's attributes as the program asks for them (the kit's ofPlatformWeb.cpp:
+// opaque, a depth buffer, no smoothing, WebGL 1); the kit checks that a context made here has them.
+var programContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
 // The browser's GPU side started off the main thread, while the program is on its way: the
 // program's first WebGL context then need not hold the main thread while it starts. The program
 // waits for the worker's answer, never longer than gpuStartLimit ms from here, and not at all where
@@ -35,7 +38,8 @@ var gpuStarted = new Promise(function (resolve) {
   if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return resolve();
   setTimeout(resolve, gpuStartLimit);
   try {
-    gpuWarmup = new Worker(URL.createObjectURL(new Blob(['(' + warmUpGpu + ')()'], { type: 'text/javascript' })));
+    var script = '(' + warmUpGpu + ')(' + JSON.stringify(programContextAttributes) + ')';
+    gpuWarmup = new Worker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })));
     gpuWarmup.onmessage = resolve;
     // A worker that fails (refused, or broken) is no error of the page's.
     gpuWarmup.onerror = function (event) {
@@ -46,19 +50,18 @@ var gpuStarted = new Promise(function (resolve) {
     resolve();
   }
 });
-// The worker: it makes one WebGL context as the program makes its own (the kit's
-// ofPlatformWeb.cpp: opaque, a depth buffer, no smoothing, WebGL 1) on a canvas of its own, and
-// says whether it got one. The browser's first context of a session can wait tens of
+// The worker: it makes one WebGL context with the program's attributes on a canvas of its own,
+// and says whether it got one. The browser's first context of a session can wait tens of
 // milliseconds for its GPU side to start; here that wait is the worker's thread's, not the page's
 // main thread's. It runs in the worker alone, so it uses nothing of this file's.
 //
 // The context is then let go, but the worker stays, idle: a worker that ends, by itself or ended
 // by the page, has the main thread wait for its thread to stop, some 50 ms in Chromium while its
 // GPU side is new, in the middle of the page's start.
-function warmUpGpu() {
+function warmUpGpu(attributes) {
   var context = null;
   try {
-    context = new OffscreenCanvas(1, 1).getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    context = new OffscreenCanvas(1, 1).getContext('webgl', attributes);
   } catch (error) {
     // No WebGL here: the page's own context creation says what the browser lacks.
   }
@@ -66,6 +69,19 @@ function warmUpGpu() {
   var loser = context && context.getExtension('WEBGL_lose_context');
   if (loser) loser.loseContext();
 }
+// Once the GPU's side is up, the program's own context is made here, while its bytes are still on
+// their way and the main thread has nothing else to do: a canvas hands the context it has made to
+// every later request, the kit's included. It is cleared at once to the white of the program's
+// frames, which has the browser show it (an opaque context shows black until then, and one lost
+// before it was ever shown stays blank once given back, in Firefox). Lost before the kit listens,
+// it is still kept to be given back, as the kit keeps it from then on.
+gpuStarted.then(function () {
+  var context = Module.canvas.getContext('webgl', programContextAttributes);
+  if (!context) return;
+  context.clearColor(1, 1, 1, 1);
+  context.clear(context.COLOR_BUFFER_BIT);
+  Module.canvas.addEventListener('webglcontextlost', function (event) { event.preventDefault(); }, { once: true });
+});
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
 // module. The program starts once the runs' module has come too where its first app needs it

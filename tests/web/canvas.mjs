@@ -83,6 +83,57 @@ async function testGpuWarmup(t, { name, worker, prepare, answer, starts }) {
     problems.length === 0, problems.join('; '));
 }
 
+// The demo's page makes the program's context itself while the program is on its way (here held
+// back until the test lets it come), white as the program's frames are. Lost before the program
+// listens for losses, it pauses the demo from its start, as a later loss does, and once given back
+// the demo starts: no frame and no updates while lost, then a drawn canvas, and no error line.
+async function testEarlyContextLost(t) {
+  const { page, log } = await t.openPage(`${t.base}/site/index.html`, {
+    prepare: (fresh) => fresh.evaluateOnNewDocument(() => {
+      const fetchFile = window.fetch;
+      let letProgramCome;
+      const programMayCome = new Promise((resolve) => { letProgramCome = resolve; });
+      window.letProgramCome = letProgramCome;
+      window.fetch = function (resource, ...rest) {
+        const file = fetchFile.call(this, resource, ...rest);
+        return String(resource).endsWith('shipdrift.wasm') ? programMayCome.then(() => file) : file;
+      };
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      let asked = 0;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        if (this.id === 'canvas' && /webgl/.test(type)) console.log(`test: the canvas's context asked for ${++asked}`);
+        return getContext.call(this, type, ...rest);
+      };
+    }),
+  });
+  await log.waitFor(/^test: the canvas's context asked for 1$/);
+  await animationFrames(page, log, 3);
+  const problems = [];
+  // An opaque context shows black until something is drawn in it.
+  const waiting = await canvasWhite(page);
+  if (waiting.white !== waiting.all) problems.push(`the canvas before the program: ${waiting.white} of ${waiting.all} pixels white`);
+  await page.evaluate(() => {
+    window.testLoser = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    window.testLoser.loseContext();
+    window.letProgramCome();
+  });
+  const kitAsked = await log.waitFor(/^test: the canvas's context asked for 3$/);
+  await animationFrames(page, log, 20);
+  // The app's first update comes as it starts, a millisecond or so after its clock's reset: the
+  // 20 frames' third of a second would show in it had they run.
+  const appTime = await page.evaluate(() => Module._shipdriftTime());
+  if (!(appTime < 0.1)) problems.push(`the app's clock at ${appTime} s while lost`);
+  if (log.lines.slice(kitAsked).some((line) => demoFirstFrame.test(line))) problems.push('a first frame while lost');
+  await page.evaluate(() => window.testLoser.restoreContext());
+  await log.waitFor(demoFirstFrame, kitAsked);
+  await animationFrames(page, log, 10);
+  const { white, all } = await canvasWhite(page);
+  if (!(white > 0.8 * all && white < all)) problems.push(`the canvas after: ${white} of ${all} pixels white`);
+  if (log.errors.length) problems.push(log.errors[0]);
+  t.check("the page's early GPU context, white, lost before the program listens: nothing runs while lost, then the demo starts and draws",
+    problems.length === 0, problems.join('; '));
+}
+
 // A lost GPU context pauses the demo like a hidden tab; once it is back the renderer draws again
 // and the demo goes on from the same state with an ordinary step. Steps: hold (a key), hide,
 // show, lose, restore.
@@ -159,5 +210,6 @@ async function testContextLoss(t, { name, steps }) {
 export const browserTests = [
   ['without WebGL', testNoWebGL],
   ...gpuWarmupCases.map((warmupCase) => [`GPU's worker ${warmupCase.name}`, (t) => testGpuWarmup(t, warmupCase)]),
+  ["page's early GPU context lost", testEarlyContextLost],
   ...contextLossCases.map((lossCase) => [`GPU context ${lossCase.name}`, (t) => testContextLoss(t, lossCase)]),
 ];

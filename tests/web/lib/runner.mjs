@@ -31,17 +31,19 @@ const closeLimitSeconds = 20;
 export async function runBrowserTest({ browser, base, kind, prefix, paths }, [name, run]) {
   let over = false;
   let outOfTime = false;
-  const context = await browser.createBrowserContext();
+  // Chromium now and then refuses a new tab or a new context with "Session with given id not
+  // found" while an earlier page's session (or its worker's) is still going away: it is asked for
+  // once more.
+  const askedTwice = (what, ask) => ask().catch((error) => {
+    if (!/Target\.create(Target|BrowserContext)/.test(error.message)) throw error;
+    console.log(`      ${prefix}${what} asked for again after: ${error.message.split('\n')[0]}`);
+    return ask();
+  });
+  const context = await askedTwice('a browser context', () => browser.createBrowserContext());
   const target = {
     async newPage() {
       if (over) throw new Error('the test has ended');
-      // Chromium now and then refuses a new tab with "Session with given id not found" while an
-      // earlier page's session is still going away: the tab is asked for once more.
-      return context.newPage().catch((error) => {
-        if (!/Target\.createTarget/.test(error.message)) throw error;
-        console.log(`      ${prefix}a new page asked for again after: ${error.message.split('\n')[0]}`);
-        return context.newPage();
-      });
+      return askedTwice('a new page', () => context.newPage());
     },
   };
   const test = {

@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
   //   blur on the window, of the window or of anything in the page: focusLost();
   //   visibilitychange on the document: visibilityChanged(hidden);
   //   webglcontextlost and webglcontextrestored on the drawing canvas: contextLost() and
-  //     contextRestored(), the loss prevented, so that the browser gives the context back.
+  //     contextRestored(), the loss prevented, so that the browser gives the context back;
+  //     contextLost() at once where the context is lost already.
   ofkitWebListen__deps: ['$ofkitGL'],
   ofkitWebListen: function (keyNames, keyEvent, focusLost, visibilityChanged, contextLost,
     contextRestored) {
@@ -37,5 +38,7 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('webglcontextrestored', function () {
       {{{ makeDynCall('v', 'contextRestored') }}}();
     }, true);
+    // A context that the page made early may have been lost before these listeners were here.
+    if (ofkitGL.context.isContextLost()) {{{ makeDynCall('v', 'contextLost') }}}();
   },
 });

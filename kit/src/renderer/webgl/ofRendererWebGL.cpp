@@ -85,7 +85,11 @@ GLuint link() {
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) std::fputs("ofKit: a WebGL shader did not link; nothing will be drawn.\n", stderr);
+    // A context lost already (the page may make it before the program starts) links nothing, and
+    // is linked again once it is given back: no fault of the shaders.
+    constexpr GLenum contextLostWebGL = 0x9242;
+    if (!linked && glGetError() != contextLostWebGL)
+        std::fputs("ofKit: a WebGL shader did not link; nothing will be drawn.\n", stderr);
     return program;
 }
 

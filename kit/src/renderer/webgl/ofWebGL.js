@@ -40,6 +40,9 @@ mergeInto(LibraryManager.library, {
   // given attributes (alpha, depth, antialias: 0 or 1) as the current one. Returns 0 where the
   // browser offers no WebGL, else 1. Safari has been seen to hand a WebGL 2 context to a request
   // for WebGL 1, which this refuses.
+  //
+  // The page may have made the canvas's context already, while the program was on its way; the
+  // canvas then hands over that one, whatever is asked here, so its attributes are checked.
   ofkitWebCreateContext__deps: ['$ofkitGL'],
   ofkitWebCreateContext: function (selector, width, height, alpha, depth, antialias) {
     var canvas = document.querySelector(UTF8ToString(selector));
@@ -49,6 +52,9 @@ mergeInto(LibraryManager.library, {
     var context = canvas.getContext('webgl',
       { alpha: !!alpha, depth: !!depth, stencil: false, antialias: !!antialias });
     if (!(context instanceof WebGLRenderingContext)) return 0;
+    var made = context.getContextAttributes();  // null while the context is lost
+    if (made && (made.alpha != !!alpha || made.depth != !!depth || made.antialias != !!antialias))
+      err('the canvas has a WebGL context made with other attributes than the program asks for');
     ofkitGL.context = context;
     return 1;
   },
@@ -109,6 +115,8 @@ mergeInto(LibraryManager.library, {
   glGetProgramiv: function (program, parameter, value) {
     HEAP32[value >> 2] = ofkitGL.context.getProgramParameter(ofkitGL.objects[program], parameter);
   },
+  glGetError__deps: ['$ofkitGL'],
+  glGetError: function () { return ofkitGL.context.getError(); },
   glUseProgram__deps: ['$ofkitGL'],
   glUseProgram: function (program) { ofkitGL.context.useProgram(ofkitGL.objects[program]); },
   glGetUniformLocation__deps: ['$ofkitGLName'],
