@@ -11,7 +11,15 @@
 
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include "Exponential.h"
+#endif
+
 namespace {
+
+#ifndef __EMSCRIPTEN__
+double exponential(double x) { return std::exp(x); }
+#endif
 
 // exp(-b t / 2) C and exp(-b t / 2) S of exp(A t).
 struct Propagator {
@@ -27,7 +35,7 @@ constexpr int seriesTerms = 12;
 Propagator propagator(double k, double b, double t) {
     const double q = k - b * b / 4.0;
     const double z = q * t * t;
-    const double decay = std::exp(-b * t / 2.0);
+    const double decay = exponential(-b * t / 2.0);
     if (std::fabs(z) < seriesLimit) {
         double c = 0.0, s = 0.0, term = 1.0;
         // Summed from the smallest terms up, so each is added to a partial sum of its size.
@@ -53,8 +61,8 @@ Propagator propagator(double k, double b, double t) {
     // Taking each exponential whole, rather than exp(-b t/2) times cosh or sinh, keeps long steps
     // from overflowing; the slow rate is written as k / (b/2 + g), which does not cancel.
     const double g = std::sqrt(-q);
-    const double slow = std::exp(-k / (b / 2.0 + g) * t);
-    const double fast = std::exp(-(b / 2.0 + g) * t);
+    const double slow = exponential(-k / (b / 2.0 + g) * t);
+    const double fast = exponential(-(b / 2.0 + g) * t);
     return {(slow + fast) / 2.0, (slow - fast) / (2.0 * g)};
 }
 

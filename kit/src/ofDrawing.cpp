@@ -27,7 +27,6 @@ struct Canvas {
     std::uint8_t color[4] = {255, 255, 255, 255};
     bool fill = true;
     std::vector<ofkit::ClipPoint> shape;  // the shape being collected, in the coordinates it was given
-    std::vector<ofkit::ClipPoint> clipShape;
     ofkit::OddWindingFill oddWindingFill;
     ofkit::drawing::FrameText text;
 };
@@ -57,7 +56,6 @@ void init() {
     canvas.list.vertices.reserve(16384);
     canvas.list.commands.reserve(256);
     canvas.shape.reserve(64);
-    canvas.clipShape.reserve(64);
     canvas.oddWindingFill.reserve(64);
     canvas.text.characters.reserve(1024);
     canvas.text.strings.reserve(64);
@@ -173,11 +171,10 @@ void ofVertex(float x, float y) { canvas.shape.push_back({x, y}); }
 
 void ofEndShape(bool close) {
     const ofkit::Matrix toClip = ofkit::drawing::clipTransform();
-    canvas.clipShape.clear();
-    for (const ofkit::ClipPoint& point : canvas.shape) canvas.clipShape.push_back(ofkit::toClip(toClip, point.x, point.y));
-    const std::vector<ofkit::ClipPoint>& points = canvas.clipShape;
+    // The shape's points are taken to clip coordinates where they are, and cleared once drawn.
+    std::vector<ofkit::ClipPoint>& points = canvas.shape;
+    for (ofkit::ClipPoint& point : points) point = ofkit::toClip(toClip, point.x, point.y);
     const std::size_t count = points.size();
-    canvas.shape.clear();
 
     if (!canvas.fill) {
         // The outline as separate segments, which a GL rasterises exactly as it would the strip.
@@ -193,4 +190,5 @@ void ofEndShape(bool close) {
         const std::vector<ofkit::ClipPoint>& triangles = canvas.oddWindingFill.triangulate(points.data(), count);
         appendUntextured(ofkit::Primitive::triangles, triangles.data(), triangles.size());
     }
+    points.clear();
 }

@@ -68,7 +68,7 @@ const std::vector<ClipPoint>& OddWindingFill::triangulate(const ClipPoint* point
             const auto point = [](double x, double y) { return ClipPoint{static_cast<float>(x), static_cast<float>(y)}; };
             const ClipPoint corners[4] = {point(l.bottom, bottom), point(r.bottom, bottom), point(r.top, top),
                                           point(l.top, top)};
-            triangles.insert(triangles.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+            for (const int corner : {0, 1, 2, 0, 2, 3}) triangles.push_back(corners[corner]);
         }
     }
     return triangles;

@@ -82,16 +82,28 @@ ExactDecimal exactDecimal(std::uint64_t mantissa, int exponent, bool padded) {
     return result;
 }
 
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A double's magnitude as its own fields give it: mantissa * 2^exponent, with the least
+// exponent any double needs, -1074, for the subnormals and zero.
+struct BinaryParts {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+BinaryParts binaryParts(std::uint64_t bits) {
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return {biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52), (biased == 0 ? 1 : biased) - 1075};
+}
+
 ExactDecimal exactDecimal(double value, bool padded) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    // frexp gives a fraction in [0.5, 1): 53 bits of it make the whole mantissa.
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
-    // A subnormal's mantissa has trailing zero bits that frexp shifted in: drop them, for the
-    // least exponent that any double needs, -1074.
-    for (; exponent < -1074; ++exponent) mantissa >>= 1;
-    return exactDecimal(mantissa, exponent, padded);
+    const BinaryParts parts = binaryParts(bitsOf(value));
+    return exactDecimal(parts.mantissa, parts.exponent, padded);
 }
 
 // Rounds the digits to their first `kept` (>= 1), halfway cases to even; a carry out of the
@@ -225,12 +237,6 @@ int compare(const Significand& a, const Significand& b) {
     return (order > 0) - (order < 0);
 }
 
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double fromBits(std::uint64_t bits) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -239,11 +245,8 @@ double fromBits(std::uint64_t bits) {
 
 // The exact midpoint between the positive double with `bits` and the next one up.
 Significand midpointAbove(std::uint64_t bits) {
-    const auto biased = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int exponent = (biased == 0 ? 1 : biased) - 1075;
-    return significand(exactDecimal(2 * mantissa + 1, exponent - 1, false));
+    const BinaryParts parts = binaryParts(bits);
+    return significand(exactDecimal(2 * parts.mantissa + 1, parts.exponent - 1, false));
 }
 
 }  // namespace

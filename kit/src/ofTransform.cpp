@@ -3,7 +3,30 @@
 
 #include "ofTransform.h"
 
+#ifdef __EMSCRIPTEN__
+#include "ofSineCosine.h"
+
+#include <cstdint>
+#include <cstring>
+#endif
+
 #include <cmath>
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A finite angle of at least 2^24 degrees, a whole number, less its whole turns, exactly: its
+// float's mantissa times 2 to its exponent, modulo 360.
+float withoutWholeTurns(float degrees) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    std::uint32_t rest = ((bits & 0x7fffff) | 0x800000) % 360;
+    for (int exponent = static_cast<int>((bits >> 23) & 0xff) - 150; exponent > 0; --exponent) rest = rest * 2 % 360;
+    return bits >> 31 ? -static_cast<float>(rest) : static_cast<float>(rest);
+}
+
+}  // namespace
+#endif
 
 namespace ofkit {
 
@@ -35,9 +58,24 @@ void rotateZ(Matrix& m, float degrees) {
     if (degrees == 0.0f) return;
     // The angle in radians computed in double and rounded to float, then its sine and cosine in
     // float, as Mesa computes them.
-    const auto radians = static_cast<float>(static_cast<double>(degrees) * 3.14159265358979323846 / 180.0);
+    const auto toRadians = [](float angle) {
+        return static_cast<float>(static_cast<double>(angle) * 3.14159265358979323846 / 180.0);
+    };
+#ifdef __EMSCRIPTEN__
+    // The C library's sinf and cosf, without their reduction of angles beyond 2^28 pi/2 radians,
+    // whose table every page would download: such an angle (over 2.4e10 degrees, where one float
+    // of radians to the next is 32 radians) is reduced exactly by whole turns in degrees first.
+    float radians = toRadians(degrees);
+    if (std::fabs(radians) >= sineCosineLimit && std::isfinite(degrees))
+        radians = toRadians(withoutWholeTurns(degrees));
+    const SineCosine turn = sineCosine(radians);
+    const float s = turn.sine;
+    const float c = turn.cosine;
+#else
+    const float radians = toRadians(degrees);
     const float s = std::sin(radians);
     const float c = std::cos(radians);
+#endif
     Matrix rotation = identityMatrix;
     rotation[0] = c;
     rotation[1] = s;

@@ -1,5 +1,6 @@
 // Parity with the native build: the canvas against the native frames, the physics bit for bit in
-// the browser, and driftplot and the number formatting under Node.js.
+// the browser, and driftplot, the number formatting, the kit's sine and cosine and the lab's
+// exponential under Node.js.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -104,4 +105,17 @@ export function nodeChecks({ buildWeb, nativeBuild }, check) {
   check('ofToString and ofToChars under Node.js write what the native build writes, under a German locale',
     nativeText.status === 0 && webText.status === 0 && nativeText.stdout.split('\n').length > 20 && webText.stdout === nativeText.stdout,
     `${nativeText.stderr ?? ''}${webText.stderr ?? ''}`.trim().slice(-300));
+
+  // ofRotate's sine and cosine on the web are the kit's own, for the C library's without its
+  // table for huge angles: they must be the library's bits (every float at a stride, and all
+  // around each threshold between their branches).
+  const sweep = run('node', [path.resolve(buildWeb, 'web', 'sine-cosine-sweep.js')]);
+  check("the kit's sine and cosine under Node.js give the C library's sinf and cosf bit for bit",
+    sweep.status === 0 && /^[1-9]\d{7,} angles compared, 0 differing$/m.test(sweep.stdout),
+    `${sweep.stdout ?? ''}${sweep.stderr ?? ''}`.trim().slice(-300));
+  // Likewise the exact ship's e^x, the C library's exp without its table of 2^(k/128).
+  const exponential = run('node', [path.resolve(buildWeb, 'web', 'exponential-sweep.js')]);
+  check("the lab's exponential under Node.js gives the C library's exp bit for bit",
+    exponential.status === 0 && /^[1-9]\d{6,} values compared, 0 differing$/m.test(exponential.stdout),
+    `${exponential.stdout ?? ''}${exponential.stderr ?? ''}`.trim().slice(-300));
 }
