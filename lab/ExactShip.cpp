@@ -7,19 +7,12 @@
 // it has no 1/sqrt(q) to lose precision by and holds at q = 0 exactly.
 
 #include "ExactShip.h"
+#include "Exponential.h"
 #include "SinCos.h"
 
 #include <cmath>
 
-#ifdef __EMSCRIPTEN__
-#include "Exponential.h"
-#endif
-
 namespace {
-
-#ifndef __EMSCRIPTEN__
-double exponential(double x) { return std::exp(x); }
-#endif
 
 // exp(-b t / 2) C and exp(-b t / 2) S of exp(A t).
 struct Propagator {

@@ -3,6 +3,9 @@
 // 2^(k/128) (less k << 45, which the exponent of 2^k adds back) and the double nearest to the
 // relative error (2^(k/128) - H) / H, computed here from 2^(k/128) in 192-bit fixed point,
 // each power the one before times 2^(1/128), which 127 products leave correct to over 180 bits.
+//
+// The library's exp, whose steps these are, is Szabolcs Nagy's for Arm's optimized routines:
+// Copyright (c) 2018, Arm Limited. SPDX-License-Identifier: MIT
 
 #include "Exponential.h"
 

@@ -197,7 +197,7 @@ void ofSetupScreen();
 // ---------------------------------------------------------------------------------------------
 // Transform stack (multiplied into the current transform, as glTranslatef etc.). The kit keeps
 // it itself, in float, computed as a desktop GL computes its own; GL's matrices are not touched.
-// On a web page, a turn of 2.4e10 degrees or more first loses its whole turns (docs/kit.md).
+// A turn of 2.4e10 degrees or more first loses its whole turns (docs/kit.md).
 // ---------------------------------------------------------------------------------------------
 
 void ofPushMatrix();

@@ -1,8 +1,17 @@
 // Each branch is the C library's: near zero the kernels directly, up to 9 pi/4 the angle shifted
 // by a multiple of pi/2 held in double, beyond that a multiple of pi/2 taken off in two parts
 // (33 bits and 53 more), in double. The kernels' polynomials are FreeBSD's (k_sinf.c and
-// k_cosf.c, by Bruce D. Evans; their notice asks only that it be kept): on |x| <= pi/4 their
-// error is below 2^-30, and the float's rounding does the rest.
+// k_cosf.c, by Bruce D. Evans, whose notice follows): on |x| <= pi/4 their error is below 2^-30,
+// and the float's rounding does the rest.
+//
+// ====================================================
+// Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//
+// Developed at SunPro, a Sun Microsystems, Inc. business.
+// Permission to use, copy, modify, and distribute this
+// software is freely granted, provided that this notice
+// is preserved.
+// ====================================================
 
 #include "ofSineCosine.h"
 

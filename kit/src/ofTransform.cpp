@@ -3,16 +3,12 @@
 
 #include "ofTransform.h"
 
-#ifdef __EMSCRIPTEN__
 #include "ofSineCosine.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#endif
 
-#include <cmath>
-
-#ifdef __EMSCRIPTEN__
 namespace {
 
 // A finite angle of at least 2^24 degrees, a whole number, less its whole turns, exactly: its
@@ -26,7 +22,6 @@ float withoutWholeTurns(float degrees) {
 }
 
 }  // namespace
-#endif
 
 namespace ofkit {
 
@@ -61,21 +56,15 @@ void rotateZ(Matrix& m, float degrees) {
     const auto toRadians = [](float angle) {
         return static_cast<float>(static_cast<double>(angle) * 3.14159265358979323846 / 180.0);
     };
-#ifdef __EMSCRIPTEN__
-    // The C library's sinf and cosf, without their reduction of angles beyond 2^28 pi/2 radians,
-    // whose table every page would download: such an angle (over 2.4e10 degrees, where one float
-    // of radians to the next is 32 radians) is reduced exactly by whole turns in degrees first.
+    // An angle beyond sineCosine's limit (over 2.4e10 degrees, where one float of radians to the
+    // next is 32 radians) is reduced exactly by whole turns in degrees first, on every platform
+    // alike: the page's sine has no reduction of such angles (ofSineCosine.h).
     float radians = toRadians(degrees);
     if (std::fabs(radians) >= sineCosineLimit && std::isfinite(degrees))
         radians = toRadians(withoutWholeTurns(degrees));
     const SineCosine turn = sineCosine(radians);
     const float s = turn.sine;
     const float c = turn.cosine;
-#else
-    const float radians = toRadians(degrees);
-    const float s = std::sin(radians);
-    const float c = std::cos(radians);
-#endif
     Matrix rotation = identityMatrix;
     rotation[0] = c;
     rotation[1] = s;
