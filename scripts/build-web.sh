@@ -15,8 +15,8 @@ install_missing_packages emscripten node-terser pandoc librsvg2-bin
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 bash scripts/build.sh web
 # The page's weight: index.html, every file it names for loading (style, scripts, the wasm), the
-# worker that page.js starts and the runs' module that it fetches.
-mapfile -t page_files < <(printf '%s\n' index.html gpu-warmup.js runs.wasm
+# worker that page.js starts and the runs' module and the panel's scripts that it fetches.
+mapfile -t page_files < <(printf '%s\n' index.html gpu-warmup.js runs.wasm panel.js
   grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')
 page_bytes=$(cd build-web/site && du -cb "${page_files[@]}" | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_files[*]})"

@@ -12,6 +12,17 @@ Module.canvas = document.getElementById('canvas');
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.error(text); say(text); };
 Module.onAbort = function () { say('shipdrift could not start in this browser.'); };
+// An Escape pressed while the demo is still loading is handed to it as soon as it runs, so that it
+// ends the demo as it would a moment later; from then on the kit hears the keys itself.
+function escapeBeforeRunning(event) {
+  if (event.key === 'Escape') escapeWhileLoading = true;
+}
+var escapeWhileLoading = false;
+window.addEventListener('keydown', escapeBeforeRunning);
+shipdrift.on('ready', function () {
+  window.removeEventListener('keydown', escapeBeforeRunning);
+  if (escapeWhileLoading) shipdrift.call('ofkitWebKey', shipdrift.key('Escape'), 1);
+});
 shipdrift.on('first-frame', function () {
   console.log('shipdrift: first frame ' + Math.round(performance.now()) + ' ms after navigation');
 });
@@ -19,6 +30,28 @@ shipdrift.on('first-frame', function () {
 shipdrift.on('exit', function () {
   say('The demo has ended (Escape).');
   console.log('shipdrift: the demo has ended');
+});
+// The panel's scripts (site/panel.js: the on-screen buttons, the bench, the offline copy) are no
+// part of the first frame, and come after it (hub.js, later); until they have, the controls they
+// act on are disabled (index.html). If they cannot come, the bench's notice says so in one line,
+// and the keys steer the demo as ever.
+var panelMissing = 'The page could not load its buttons and bench (panel.js): the keys still steer the demo; '
+  + 'reloading the page tries again.';
+shipdrift.later(function () {
+  return new Promise(function (resolve, reject) {
+    var script = document.createElement('script');
+    script.src = 'panel.js';
+    script.onload = function () {
+      console.log('shipdrift: the panel is ready');
+      resolve();
+    };
+    script.onerror = function () {
+      console.log('shipdrift: no panel');
+      benchStart.problem(panelMissing);
+      reject();
+    };
+    document.head.appendChild(script);
+  });
 });
 // The browser's GPU side started off the main thread (gpu-warmup.js), while the program is on its
 // way: the program's first WebGL context then need not hold the main thread while it starts. The
@@ -44,12 +77,12 @@ var gpuStarted = new Promise(function (resolve) {
 });
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
-// module. The program starts once the runs' module has come too where its first app needs it
-// (runs.js).
+// module. The program starts once the runs' module and the panel's scripts have come too where
+// its first app needs them (hub.js, later).
 if (typeof WebAssembly === 'object') {
   var compiling = shipdrift.compileWasm('shipdrift.wasm');
   Module.instantiateWasm = function (imports, receiveInstance) {
-    Promise.all([compiling, gpuStarted, runsModule.first]).then(function (ready) {
+    Promise.all([compiling, gpuStarted, shipdrift.firstAppWaits()]).then(function (ready) {
       var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) { receiveInstance(instance, module); });
     }).catch(function (error) {
