@@ -1,7 +1,7 @@
 // The bench's start (the rest of the bench, bench.js, comes after the first frame): the settings
 // in the page's address, read before the program's main(), so that a fixed rate or a pause holds
 // from the app's very first reading, and a line on the page for each value it cannot use. (Built
-// after hub.js, into page.js.)
+// after the program's glue code, into shipdrift.js.)
 //   benchStart.settings    the bench's settings: the address's, the defaults for the rest; the
 //                          spring's k and b as the address's text, which the runs' module reads
 //   benchStart.defaults    the settings where the address gives none

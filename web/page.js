@@ -45,9 +45,10 @@ shipdrift.later(function () {
       console.log('shipdrift: the panel is ready');
       resolve();
     };
+    // The bench's notice is the bench's start's, which runs with the program's glue code.
     script.onerror = function () {
       console.log('shipdrift: no panel');
-      benchStart.problem(panelMissing);
+      shipdrift.on('ready', function () { benchStart.problem(panelMissing); });
       reject();
     };
     document.head.appendChild(script);

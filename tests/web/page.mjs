@@ -76,17 +76,18 @@ async function testAfterTheFirstFrame(t) {
     `in it: ${during.join(', ') || 'nothing'}; after it: ${after.join(', ')}`);
 }
 
-// The page's scripts in another order: the readouts before the program's glue code, the panel's
-// last first. Each hears of the program through the hub whatever its place: a pause in the
-// address reaches the kit before the app's first update, the readouts are listed, Step steps, a
-// click alone on Turn left turns the ships in that step, and Escape disables the buttons.
+// The page's scripts in another order: those that follow the program's glue code put before it,
+// last first, and the panel's last first too. Each hears of the program through the hub whatever
+// its place: a pause in the address reaches the kit before the app's first update, the readouts
+// are listed, Step steps, a click alone on Turn left turns the ships in that step, and Escape
+// disables the buttons.
 async function testScriptOrder(t) {
   const copy = await siteCopy(t.buildWeb);
   try {
     const web = fileURLToPath(new URL('../../web/', import.meta.url));
     const read = (file) => fs.readFileSync(path.join(web, file), 'utf8');
     const glue = fs.readFileSync(path.join(t.buildWeb, 'program', 'shipdrift.js'), 'utf8');
-    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [read('readouts.js'), glue].join('\n'));
+    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [read('readouts.js'), read('bench-start.js'), glue].join('\n'));
     fs.writeFileSync(path.join(copy.site, 'panel.js'), ['bench.js', 'offline.js', 'controls.js', 'panel.js'].map(read).join('\n'));
     const { page, log } = await t.openDemo('?paused=1', { base: copy.base });
     await readoutsListed(page);
