@@ -1,7 +1,8 @@
 // The bench's start (the rest of the bench, bench.js, comes after the first frame): the settings
 // in the page's address, read before the program's main(), so that a fixed rate or a pause holds
-// from the app's very first reading, and a line on the page for each value it cannot use. (Built
-// after the program's glue code, into shipdrift.js.)
+// from the app's very first reading, and a line on the page for each value it cannot use; and an
+// Escape pressed before the program runs. (Built after the program's glue code, into
+// shipdrift.js.)
 //   benchStart.settings    the bench's settings: the address's, the defaults for the rest; the
 //                          spring's k and b as the address's text, which the runs' module reads
 //   benchStart.defaults    the settings where the address gives none
@@ -110,9 +111,21 @@ var benchStart = (function () {
     notice.hidden = lines.length === 0;
   }
 
+  // An Escape pressed while the demo is still loading is handed to it as soon as it runs, so that
+  // it ends the demo as it would a moment later; from then on the kit hears the keys itself.
+  var escapeWhileLoading = false;
+  function escapeBeforeRunning(event) {
+    if (event.key === 'Escape') escapeWhileLoading = true;
+  }
+  window.addEventListener('keydown', escapeBeforeRunning);
+
   readAddress();
   show(problems);
-  shipdrift.on('ready', toKit);
+  shipdrift.on('ready', function () {
+    window.removeEventListener('keydown', escapeBeforeRunning);
+    toKit();
+    if (escapeWhileLoading) shipdrift.call('ofkitWebKey', shipdrift.key('Escape'), 1);
+  });
   return {
     settings: settings,
     defaults: defaults,

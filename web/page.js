@@ -12,17 +12,6 @@ Module.canvas = document.getElementById('canvas');
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.error(text); say(text); };
 Module.onAbort = function () { say('shipdrift could not start in this browser.'); };
-// An Escape pressed while the demo is still loading is handed to it as soon as it runs, so that it
-// ends the demo as it would a moment later; from then on the kit hears the keys itself.
-function escapeBeforeRunning(event) {
-  if (event.key === 'Escape') escapeWhileLoading = true;
-}
-var escapeWhileLoading = false;
-window.addEventListener('keydown', escapeBeforeRunning);
-shipdrift.on('ready', function () {
-  window.removeEventListener('keydown', escapeBeforeRunning);
-  if (escapeWhileLoading) shipdrift.call('ofkitWebKey', shipdrift.key('Escape'), 1);
-});
 shipdrift.on('first-frame', function () {
   console.log('shipdrift: first frame ' + Math.round(performance.now()) + ' ms after navigation');
 });
