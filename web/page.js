@@ -23,24 +23,32 @@ shipdrift.on('exit', function () {
 // The panel's scripts (site/panel.js: the on-screen buttons, the bench, the offline copy) are no
 // part of the first frame, and come after it (hub.js, later); until they have, the controls they
 // act on are disabled (index.html). If they cannot come, the bench's notice says so in one line,
-// and the keys steer the demo as ever.
+// and the keys steer the demo as ever. They run after the page's own scripts, whose bench's start
+// (in shipdrift.js) they build on, even where they are fetched at once and come first.
 var panelMissing = 'The page could not load its buttons and bench (panel.js): the keys still steer the demo; '
   + 'reloading the page tries again.';
+var pageScriptsRun = new Promise(function (resolve) { document.addEventListener('DOMContentLoaded', resolve); });
 shipdrift.later(function () {
-  return new Promise(function (resolve, reject) {
-    var script = document.createElement('script');
-    script.src = 'panel.js';
-    script.onload = function () {
-      console.log('shipdrift: the panel is ready');
-      resolve();
-    };
-    // The bench's notice is the bench's start's, which runs with the program's glue code.
-    script.onerror = function () {
-      console.log('shipdrift: no panel');
-      shipdrift.on('ready', function () { benchStart.problem(panelMissing); });
-      reject();
-    };
-    document.head.appendChild(script);
+  var fetching = document.createElement('link');
+  fetching.rel = 'preload';
+  fetching.as = 'script';
+  fetching.href = 'panel.js';
+  document.head.appendChild(fetching);
+  return pageScriptsRun.then(function () {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = 'panel.js';
+      script.onload = function () {
+        console.log('shipdrift: the panel is ready');
+        resolve();
+      };
+      script.onerror = function () {
+        console.log('shipdrift: no panel');
+        benchStart.problem(panelMissing);
+        reject();
+      };
+      document.head.appendChild(script);
+    });
   });
 });
 // The browser's GPU side started off the main thread (gpu-warmup.js), while the program is on its

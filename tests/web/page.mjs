@@ -368,6 +368,28 @@ async function testPanelAfterTheFirstFrame(t) {
     `${said.join(' | ')}; ${steers ? 'steers' : 'does not steer'}; enabled: ${enabled.join(', ') || 'none'}`);
 }
 
+// Notes, each time the page adds its panel's script, whether the page's own scripts, the bench's
+// start among them, have run by then.
+const notePanelScript = (fresh) => fresh.evaluateOnNewDocument(() => {
+  const append = Node.prototype.appendChild;
+  window.panelAddedAfterBenchStart = [];
+  Node.prototype.appendChild = function (node) {
+    if (node instanceof HTMLScriptElement && node.src.endsWith('/panel.js')) window.panelAddedAfterBenchStart.push(typeof benchStart === 'object');
+    return append.call(this, node);
+  };
+});
+
+// A spring in the address brings the panel's scripts at once, beside the program, which waits for
+// them: they still run only after the bench's start, which comes with the glue code and may come
+// later, and the first app has the spring.
+async function testPanelAtOnce(t) {
+  const { page, log } = await t.openDemo('?k=20', { prepare: notePanelScript });
+  const { added, stiffness } = await page.evaluate(() => ({ added: window.panelAddedAfterBenchStart, stiffness: Module._shipdriftStiffness() }));
+  t.check('the panel\'s scripts fetched at once run after the bench\'s start, and the first app has the address\'s spring',
+    added.length === 1 && added[0] && stiffness === 20 && log.errors.length === 0,
+    `added after the bench's start: ${JSON.stringify(added)}; k ${stiffness}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+}
+
 export const browserTests = [
   ['the page', testPage],
   ['nothing over the canvas', testNothingOverTheCanvas],
@@ -375,6 +397,7 @@ export const browserTests = [
   ['the scripts in another order', testScriptOrder],
   ['what waits for the first frame', testAfterTheFirstFrame],
   ['the panel after the first frame', testPanelAfterTheFirstFrame],
+  ['the panel at once', testPanelAtOnce],
   ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
   ...wasmTypes.map((wasmType) => [`the .wasm as ${wasmType.type}`, (t) => testWasmType(t, wasmType)]),
 ];
