@@ -14,9 +14,9 @@ install_missing_packages emscripten node-terser pandoc librsvg2-bin
 # elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 bash scripts/build.sh web
-# The page's weight: index.html, every file it names for loading (style, scripts, the wasm) and
-# the runs' module that page.js fetches.
-mapfile -t page_files < <(printf '%s\n' index.html runs.wasm
+# The page's weight: index.html, every file it names for loading (style, scripts, the wasm), and
+# the runs' module and the panel's scripts that page.js fetches.
+mapfile -t page_files < <(printf '%s\n' index.html runs.wasm panel.js
   grep -oE '<(script [^>]*src|link rel="(stylesheet|preload)" href)="[^"]+"' build-web/site/index.html | sed -E 's/.*="([^"]+)"$/\1/')
 page_bytes=$(cd build-web/site && du -cb "${page_files[@]}" | tail -n1 | cut -f1)
 echo "shipdrift web: the page is in build-web/site/ ($page_bytes bytes: ${page_files[*]})"

@@ -17,7 +17,7 @@
 //                                               each state begins (ROUNDS, default 3;
 //                                               SECONDS_PER_RUN, default 10)
 
-import { animationFrames, appTime, appTimePassed, browsers, openUntil, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
+import { animationFrames, appTime, appTimePassed, browsers, openUntil, panelReady, startServer, withBrowser } from '../tests/web/lib/harness.mjs';
 
 const [buildWeb, mode] = process.argv.slice(2);
 
@@ -74,6 +74,8 @@ async function measureFrames(browser, base, beforeBase) {
       // A context of its own, as every learner's first visit: no service worker from the load before.
       const context = await browser.createBrowserContext();
       const { page, log } = await openUntil(context, url, firstLine, { viewport: measureViewport });
+      // The panel's scripts, which come after the first frame, with the bench and its plot.
+      if (name === 'shipdrift page') await log.waitFor(panelReady);
       // Settled: the browser's uneven first frames are behind.
       await animationFrames(page, log, 60);
       if (replaying && name !== 'one triangle') await replayWithThreeCurves(page, seconds);
@@ -226,6 +228,7 @@ async function measureRest(browser, base) {
     for (const { name, query, end } of restStates) {
       const context = await browser.createBrowserContext();
       const { page, log } = await openUntil(context, `${base}/site/index.html${query}`, pagesOf(base)[0][2], { viewport: measureViewport });
+      await log.waitFor(panelReady);
       await animationFrames(page, log, 30);
       if (end) {
         await page.keyboard.press('Escape');

@@ -4,6 +4,8 @@
 // earlier runs', or of each ship's error. The settings live in the kit (ofKitWeb.h) and in the
 // page's address, which follows them, so that a link reopens the same bench; a value in the
 // address that the page does not know gets one plain line on the page, and its default is used.
+// The address is read before the program's main() (bench-start.js); this script comes with the
+// panel's after the first frame (page.js).
 //
 // The plot reads the gaps from the app's state (SimulationBench.cpp) whenever the kit hands the
 // page the text of a shown frame, a dozen times a second while frames come, and redraws once its
@@ -20,95 +22,23 @@
 // file or a link is text set with textContent: nothing read is ever shown as markup.
 (function () {
   'use strict';
-  var rates = [0, 15, 30, 60, 144];  // 0: the display's own
-  var speeds = { 1: 1, 0.25: 4 };    // speed: the kit's slowdown
-  var defaults = { fps: 0, speed: 1, paused: false, plot: true, k: 10, b: 1, exact: false, rk4x4: false, errors: false };
-  var longestQuery = 200;  // not counting a run value, which may take up to longestLink
-  var longestLink = 2000;
+  var longestLink = 2000;  // a run value in the address
   var plotSeconds = 20;
   var smallestGap = 1e-7;  // the readouts' last decimal; smaller gaps, zero too, lie on the floor
   var largestGap = 10;
 
-  var settings = Object.assign({}, defaults);
-  var addressRun = null;  // the run value the address gave, until the program has read it
-  var problems = [];      // the lines about the address and the plot
+  var settings = benchStart.settings;
+  var defaults = benchStart.defaults;
+  var fields = benchStart.fields;
+  var problems = benchStart.problems.slice();  // the lines about the address and the plot
   var runLine = '';       // the latest line about the runs
   var element = function (id) { return document.getElementById(id); };
+  // The runs' module's readers of the spring's settings, from their text.
+  var springReaders = { k: 'runsReadStiffness', b: 'runsReadDamping' };
 
   // ------------------------------------------------------------------------------------------
   // The address
   // ------------------------------------------------------------------------------------------
-
-  // A setting that is on or off, written 1 or 0.
-  function flag(instead) {
-    return {
-      parse: function (text) { return text === '1' ? true : text === '0' ? false : undefined; },
-      text: function (value) { return value ? '1' : '0'; },
-      offered: '0 or 1',
-      instead: instead,
-    };
-  }
-
-  // What each setting accepts in the address, its canonical text, and what a bad value means.
-  var fields = {
-    fps: {
-      parse: function (text) { var value = Number(text); return /^\d+$/.test(text) && rates.indexOf(value) >= 0 ? value : undefined; },
-      text: String,
-      offered: "a frame rate the page offers (0 for the display's own, 15, 30, 60 or 144)",
-      instead: "the display's own rate",
-    },
-    speed: {
-      parse: function (text) { return text === '1' || text === '0.25' ? Number(text) : undefined; },
-      text: String,
-      offered: 'a speed the page offers (1 or 0.25)',
-      instead: 'full speed',
-    },
-    paused: flag('playing'),
-    plot: flag('the plot shown'),
-    // The spring's stiffness and damping: their text is read by the runs' module (readSpring),
-    // which gives the line about a value it refuses.
-    k: { parse: String, text: String, instead: 'the default 10' },
-    b: { parse: String, text: String, instead: 'the default 1' },
-    // The experiment's extra ships, drawn or not (the program computes them always), and the
-    // plot's choice: the gap between the two ships, or each ship's error against the exact one.
-    exact: flag('the exact ship hidden'),
-    rk4x4: flag('the four-stage RK4 ship hidden'),
-    errors: flag('the gap plotted'),
-  };
-  var springReaders = { k: 'runsReadStiffness', b: 'runsReadDamping' };
-
-  function shown(text) { return text.length > 24 ? text.slice(0, 24) + '\u2026' : text; }
-
-  // The settings in the address, and a line for each value the page cannot use.
-  function readAddress() {
-    var query = location.search.slice(1);
-    var settingsLength = query.replace(/(^|&)run=[^&]*/g, '').length;
-    if (settingsLength > longestQuery) {
-      problems.push("The address's settings are too long (" + settingsLength + ' characters, at most ' + longestQuery
-        + '): the page uses its defaults.');
-      return;
-    }
-    var params = new URLSearchParams(query);
-    var names = [];
-    params.forEach(function (_, name) { if (names.indexOf(name) < 0) names.push(name); });
-    names.forEach(function (name) {
-      var values = params.getAll(name);
-      var field = Object.prototype.hasOwnProperty.call(fields, name) ? fields[name] : null;
-      if (name === 'run') {
-        if (values.length > 1) problems.push('run is given ' + values.length + ' times: the page loads no run.');
-        else addressRun = values[0];
-      } else if (!field) {
-        problems.push(shown(name) + ' is not a setting of this page: ignored.');
-      } else if (values.length > 1) {
-        problems.push(name + ' is given ' + values.length + ' times (' + values.map(function (value) { return name + '=' + shown(value); }).join(', ')
-          + '): the page uses ' + field.instead + '.');
-      } else if (field.parse(values[0]) === undefined) {
-        problems.push(name + '=' + shown(values[0]) + ' is not ' + field.offered + ': the page uses ' + field.instead + '.');
-      } else {
-        settings[name] = field.parse(values[0]);
-      }
-    });
-  }
 
   // The settings, and the run when `run` is its value.
   function query(run) {
@@ -130,27 +60,14 @@
   }
 
   function say() {
-    var lines = problems.concat(healthLines, runLine ? [runLine] : []);
-    var notice = element('bench-notice');
-    notice.textContent = '';
-    lines.forEach(function (line) {
-      var span = document.createElement('span');
-      span.textContent = line;
-      notice.appendChild(span);
-    });
-    notice.hidden = lines.length === 0;
+    benchStart.show(problems.concat(healthLines, runLine ? [runLine] : []));
   }
 
   // ------------------------------------------------------------------------------------------
   // The controls
   // ------------------------------------------------------------------------------------------
 
-  function toKit() {
-    shipdrift.call('ofkitBenchSetFrameRate', settings.fps);
-    shipdrift.call('ofkitBenchSetSlowdown', speeds[settings.speed]);
-    shipdrift.call('ofkitBenchSetPaused', settings.paused ? 1 : 0);
-    shipdrift.call('shipdriftShowShips', settings.exact ? 1 : 0, settings.rk4x4 ? 1 : 0);
-  }
+  var toKit = benchStart.toKit;
 
   // Only a real change: every change of the panel's text lays the page out again.
   function setText(target, text) {
@@ -724,7 +641,6 @@
   // Start
   // ------------------------------------------------------------------------------------------
 
-  readAddress();
   say();
   writeAddress();
   // Once the page has laid out the canvas and the panel anew, whichever script does it.
@@ -734,12 +650,12 @@
   window.addEventListener('resize', placePlot);
   showSettings();
 
-  // Before the app's setup, so that a fixed rate or a pause in the address holds from its very
-  // first reading.
+  // Before the app's setup where the address's spring or run brought this script at once
+  // (hub.js, later), so that the first app has them; otherwise as soon as it has come.
   shipdrift.on('ready', function () {
     readSpring();
-    if (addressRun !== null) openRunLink(addressRun);
-    addressRun = null;
+    if (benchStart.addressRun !== null) openRunLink(benchStart.addressRun);
+    benchStart.addressRun = null;
     toKit();
     writeAddress();
     showSettings();

@@ -15,9 +15,6 @@
 // a tap: the kit holds the key for one update of the demo, a short turn or thrust.
 //
 // Once the demo has ended the buttons are disabled, and say why.
-//
-// Also: an Escape pressed while the demo is still loading is handed to it as soon as it runs,
-// so that it ends the demo as it would a moment later.
 (function () {
   'use strict';
   var controls = [
@@ -28,7 +25,6 @@
   // The pointer id under which a key on a focused button holds it.
   var keyboardPointer = { pointerId: -1, pointerType: 'keyboard', preventDefault: function () {} };
   var holdingKeys = [' ', 'Enter'];
-  var escapeWhileLoading = false;
   // A click this soon after a button let go of a press is that press's own.
   var clickAfterRelease = 1000;
 
@@ -129,16 +125,6 @@
   window.addEventListener('blur', forgetPointers);
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) forgetPointers();
-  });
-
-  function escapeBeforeRunning(event) {
-    if (event.key === 'Escape') escapeWhileLoading = true;
-  }
-  window.addEventListener('keydown', escapeBeforeRunning);
-
-  shipdrift.on('ready', function () {
-    window.removeEventListener('keydown', escapeBeforeRunning);
-    if (escapeWhileLoading) sendKey('Escape', true);
   });
 
   shipdrift.on('exit', function () {

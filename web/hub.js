@@ -14,6 +14,11 @@
 //   shipdrift.afterFirstFrame(job)  runs job once the first frame is on the canvas, in a task of
 //     its own after the one that drew it: work that the first frame need not wait for, which
 //     then neither holds that frame back from the screen nor makes its task a longer one.
+//   shipdrift.later(load)  a part of the page that the first frame does not need, fetched by
+//     load() (a promise of it): after the first frame, or at once where the address holds what
+//     the program's first app needs it for (a run value, k or b).
+//   shipdrift.firstAppWaits()  a promise that settles once every part that the program's first
+//     app needs has come, or failed to: page.js starts the program then.
 //   shipdrift.call(name, ...arguments)  calls the program's export Module._name, once it is
 //     ready and until the demo has ended; otherwise it does nothing and returns undefined.
 //   shipdrift.key(name)  the kit's code for a key, by ofKit.h's name (OF_KEY_LEFT, ...) or the
@@ -27,6 +32,9 @@ var shipdrift = (function () {
   var listeners = {};
   var once = {};  // the events that happen once, that have come: their value
   var repeated = ['frame-text', 'replay-ended'];
+  var address = new URLSearchParams(location.search);
+  var neededAtOnce = ['run', 'k', 'b'].some(function (name) { return address.has(name); });
+  var firstAppParts = [];
 
   function emit(event, value) {
     if (repeated.indexOf(event) < 0) once[event] = value;
@@ -47,11 +55,18 @@ var shipdrift = (function () {
     if (event in once) listener(once[event]);
   }
 
+  function afterFirstFrame(job) {
+    on('first-frame', function () { setTimeout(job, 0); });
+  }
+
   return {
     on: on,
-    afterFirstFrame: function (job) {
-      on('first-frame', function () { setTimeout(job, 0); });
+    afterFirstFrame: afterFirstFrame,
+    later: function (load) {
+      var loaded = function () { return load().catch(function () {}); };
+      if (neededAtOnce) firstAppParts.push(loaded()); else afterFirstFrame(loaded);
     },
+    firstAppWaits: function () { return Promise.all(firstAppParts); },
     call: function (name) {
       if (!('ready' in once) || ended()) return undefined;
       return Module['_' + name].apply(null, Array.prototype.slice.call(arguments, 1));

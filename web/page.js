@@ -20,6 +20,37 @@ shipdrift.on('exit', function () {
   say('The demo has ended (Escape).');
   console.log('shipdrift: the demo has ended');
 });
+// The panel's scripts (site/panel.js: the on-screen buttons, the bench, the offline copy) are no
+// part of the first frame, and come after it (hub.js, later); until they have, the controls they
+// act on are disabled (index.html). If they cannot come, the bench's notice says so in one line,
+// and the keys steer the demo as ever. They run after the page's own scripts, whose bench's start
+// (in shipdrift.js) they build on, even where they are fetched at once and come first.
+var panelMissing = 'The page could not load its buttons and bench (panel.js): the keys still steer the demo; '
+  + 'reloading the page tries again.';
+var pageScriptsRun = new Promise(function (resolve) { document.addEventListener('DOMContentLoaded', resolve); });
+shipdrift.later(function () {
+  var fetching = document.createElement('link');
+  fetching.rel = 'preload';
+  fetching.as = 'script';
+  fetching.href = 'panel.js';
+  document.head.appendChild(fetching);
+  return pageScriptsRun.then(function () {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = 'panel.js';
+      script.onload = function () {
+        console.log('shipdrift: the panel is ready');
+        resolve();
+      };
+      script.onerror = function () {
+        console.log('shipdrift: no panel');
+        benchStart.problem(panelMissing);
+        reject();
+      };
+      document.head.appendChild(script);
+    });
+  });
+});
 // The WebGL context's attributes as the program asks for them (the kit's ofPlatformWeb.cpp:
 // opaque, a depth buffer, no smoothing, WebGL 1); the kit checks that a context made here has them.
 var programContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
@@ -84,12 +115,12 @@ gpuStarted.then(function () {
 });
 // The WebAssembly compiles from here as its bytes arrive (the page's head asks for it early),
 // rather than once the glue code has arrived and run: the glue code is handed the compiled
-// module. The program starts once the runs' module has come too where its first app needs it
-// (runs.js).
+// module. The program starts once the runs' module and the panel's scripts have come too where
+// its first app needs them (hub.js, later).
 if (typeof WebAssembly === 'object') {
   var compiling = shipdrift.compileWasm('shipdrift.wasm');
   Module.instantiateWasm = function (imports, receiveInstance) {
-    Promise.all([compiling, gpuStarted, runsModule.first]).then(function (ready) {
+    Promise.all([compiling, gpuStarted, shipdrift.firstAppWaits()]).then(function (ready) {
       var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) { receiveInstance(instance, module); });
     }).catch(function (error) {

@@ -11,8 +11,6 @@
 //   runsModule.exports     the module's exports once it has come, else null.
 //   runsModule.call(name, ...arguments)  calls its export `name`, once it has come.
 //   runsModule.memory()    its memory's bytes as they are now (they move when it grows).
-//   runsModule.first       settles once the program may start: at once, or, for an address with a
-//                          run value or a spring, once the module has come or failed to.
 var runsModule = (function () {
   'use strict';
   var loading = null;
@@ -21,7 +19,6 @@ var runsModule = (function () {
     load: load,
     call: function (name) { return api.exports[name].apply(null, Array.prototype.slice.call(arguments, 1)); },
     memory: function () { return new Uint8Array(api.exports.memory.buffer); },
-    first: Promise.resolve(),
   };
   // A standalone WebAssembly, with no glue code: besides the note that its memory has grown, its
   // C library asks for the clock, whose reading the module never uses (its Simulation steps to
@@ -56,8 +53,6 @@ var runsModule = (function () {
     return loading;
   }
 
-  var address = new URLSearchParams(location.search);
-  if (['run', 'k', 'b'].some(function (name) { return address.has(name); })) api.first = load().catch(function () {});
-  shipdrift.afterFirstFrame(function () { load().catch(function () {}); });
+  shipdrift.later(load);
   return api;
 }());

@@ -3,7 +3,7 @@
 
 import fs from 'node:fs';
 import { framesAfter, keyEvents, keyLine, kitKeys, lastFrameBefore, nextFrame } from './lib/input.mjs';
-import { nextPaint, readoutsListed, waitInPage } from './lib/harness.mjs';
+import { nextPaint, panelGate, readoutsListed, waitInPage } from './lib/harness.mjs';
 
 // The strings of the app's frame, in the order and colours it draws them, for the eight numbers
 // of a probe "readouts" line.
@@ -239,12 +239,14 @@ async function testHiddenReadoutsLayNothingOut(t) {
 const axeSource = fs.readFileSync(new URL('node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 const axePages = [
   { name: 'the demo on a phone', demo: true, viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
+  { name: 'the demo on a phone, its panel\'s scripts still on their way', demo: true, panelHeld: true, viewport: { width: 390, height: 844, deviceScaleFactor: 2 } },
   { name: 'the demo on a desktop', demo: true, viewport: { width: 1100, height: 850 } },
   { name: 'the explanation', demo: false, viewport: { width: 1100, height: 850 } },
 ];
 
-async function testAccessibility(t, { name, demo, viewport }) {
-  const { page } = demo ? await t.openDemo('', { viewport }) : await t.openPage(`${t.base}/site/explanation.html`, { viewport });
+async function testAccessibility(t, { name, demo, panelHeld, viewport }) {
+  const held = panelHeld ? { whole: false, prepare: panelGate({ failing: false }) } : {};
+  const { page } = demo ? await t.openDemo('', { viewport, ...held }) : await t.openPage(`${t.base}/site/explanation.html`, { viewport });
   if (demo) await readoutsListed(page);
   await page.evaluate(axeSource);
   const violations = await page.evaluate(async () => {

@@ -6,17 +6,17 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { appTime, nextPaint, pageLoaded, readoutsListed, siteCopy, until, waitInPage } from './lib/harness.mjs';
+import { appTime, appTimePassed, nextPaint, pageLoaded, panelGate, panelReady, readoutsListed, siteCopy, until, waitInPage } from './lib/harness.mjs';
 
 const pageWeightLimit = 160 * 1024;
 
 async function testPage(t) {
   const site = path.join(t.buildWeb, 'site');
-  // The page, every file it names for loading (its style, scripts and the preloaded wasm) and the
-  // runs' module that page.js fetches.
+  // The page, every file it names for loading (its style, scripts and the preloaded wasm), and the
+  // runs' module and the panel's scripts that page.js fetches.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   const loaded = [...html.matchAll(/<(?:script [^>]*src|link rel="(?:stylesheet|preload)" href)="([^"]+)"/g)].map((match) => match[1])
-    .concat('runs.wasm');
+    .concat('runs.wasm', 'panel.js');
   const weight = ['index.html', ...loaded].reduce((sum, file) => sum + fs.statSync(path.join(site, file)).size, 0);
   t.check(`page weight at most ${pageWeightLimit / 1024} KB (html + css + js + both wasm files)`, weight <= pageWeightLimit && loaded.includes('shipdrift.wasm'),
     `${weight} bytes: index.html, ${loaded.join(', ')}`);
@@ -77,16 +77,18 @@ async function testAfterTheFirstFrame(t) {
 }
 
 // The page's scripts in another order: those that follow the program's glue code put before it,
-// last first. Each hears of the program through the hub whatever its place: a pause in the
-// address reaches the kit before the app's first update, the readouts are listed, Step steps, a
-// click alone on Turn left turns the ships in that step, and Escape disables the buttons.
+// last first, and the panel's last first too. Each hears of the program through the hub whatever
+// its place: a pause in the address reaches the kit before the app's first update, the readouts
+// are listed, Step steps, a click alone on Turn left turns the ships in that step, and Escape
+// disables the buttons.
 async function testScriptOrder(t) {
   const copy = await siteCopy(t.buildWeb);
   try {
     const web = fileURLToPath(new URL('../../web/', import.meta.url));
-    const scripts = ['bench.js', 'offline.js', 'readouts.js', 'controls.js'].map((file) => fs.readFileSync(path.join(web, file), 'utf8'));
+    const read = (file) => fs.readFileSync(path.join(web, file), 'utf8');
     const glue = fs.readFileSync(path.join(t.buildWeb, 'program', 'shipdrift.js'), 'utf8');
-    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [...scripts, glue].join('\n'));
+    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [read('readouts.js'), read('bench-start.js'), glue].join('\n'));
+    fs.writeFileSync(path.join(copy.site, 'panel.js'), ['bench.js', 'offline.js', 'controls.js', 'panel.js'].map(read).join('\n'));
     const { page, log } = await t.openDemo('?paused=1', { base: copy.base });
     await readoutsListed(page);
     const start = await appTime(page);
@@ -313,12 +315,89 @@ async function testNothingOverTheCanvas(t) {
     `the canvas's layers, by their reasons: ${reasons.join(', ') || 'none'}`);
 }
 
+// Every control of the panel, by its id or its text, that is enabled.
+const enabledControls = (page) => page.evaluate(() => [...document.querySelectorAll('#panel button, #panel input')]
+  .filter((control) => control.type !== 'file' && !control.disabled).map((control) => control.id || control.textContent));
+
+const panelMissing = 'The page could not load its buttons and bench (panel.js): the keys still steer the demo; '
+  + 'reloading the page tries again.';
+
+// Whether the arrow keys still turn the ships: Euler's ship's state before and after a held left
+// arrow differ.
+async function keysTurn(page) {
+  const before = await page.evaluate(() => Module._shipdriftStateBits(0));
+  await page.keyboard.down('ArrowLeft');
+  await waitInPage(page, (bits) => Module._shipdriftStateBits(0) !== bits, before, { timeout: 10000 }).catch(() => false);
+  await page.keyboard.up('ArrowLeft');
+  return (await page.evaluate(() => Module._shipdriftStateBits(0))) !== before;
+}
+
+// The panel's scripts come after the first frame. Until they have, every control of the panel is
+// disabled, so that a tap on one is impossible rather than lost, while the keys steer at once;
+// once they have come every control works, and the taps before did nothing. If they cannot come,
+// one line says so, and the demo plays on and steers by the keys.
+async function testPanelAfterTheFirstFrame(t) {
+  const { page, log } = await t.openDemo('?fps=60', { whole: false, prepare: panelGate({ failing: false }) });
+  const whileWaiting = await enabledControls(page);
+  await page.click('#pause');
+  await page.click('#turn-right');
+  const turned = await keysTurn(page);
+  const playing = await appTime(page);
+  await page.evaluate(() => window.openPanel());
+  await log.waitFor(panelReady);
+  const afterwards = await page.evaluate(() => [...document.querySelectorAll('#panel button, #panel input')].filter((control) => control.disabled).length);
+  await appTimePassed(page, playing);
+  const { label, address } = await page.evaluate(() => ({ label: document.getElementById('pause').textContent, address: location.search }));
+  await page.click('#pause');
+  await waitInPage(page, () => document.getElementById('pause').textContent === 'Play', null, { timeout: 10000 }).catch(() => {});
+  const pausedNow = await page.evaluate(() => document.getElementById('pause').textContent);
+  t.check('until the panel\'s scripts have come every control is disabled and a tap on one does nothing, while the keys turn the ships; then every control works',
+    whileWaiting.length === 0 && turned && afterwards === 0 && label === 'Pause' && address === '?fps=60' && pausedNow === 'Play' && log.errors.length === 0,
+    `enabled while waiting: ${whileWaiting.join(', ') || 'none'}; ${turned ? 'turned' : 'not turned'} by the keys; then ${afterwards} disabled, `
+      + `"${label}" before the click and "${pausedNow}" after, address ${address}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+
+  const missing = await t.openDemo('?speed=2', { whole: false, prepare: panelGate({ failing: true }) });
+  await missing.log.waitFor(/^shipdrift: no panel$/);
+  const said = await missing.page.evaluate(() => [...document.getElementById('bench-notice').children].map((line) => line.textContent));
+  const time = await appTime(missing.page);
+  await appTimePassed(missing.page, time);
+  const steers = await keysTurn(missing.page);
+  const enabled = await enabledControls(missing.page);
+  t.check('without the panel\'s scripts one line says so beside the address\'s, the demo plays on, the keys steer, and no control is enabled',
+    said.length === 2 && said[0] === 'speed=2 is not a speed the page offers (1 or 0.25): the page uses full speed.' && said[1] === panelMissing && steers && enabled.length === 0 && missing.log.errors.length === 0,
+    `${said.join(' | ')}; ${steers ? 'steers' : 'does not steer'}; enabled: ${enabled.join(', ') || 'none'}`);
+}
+
+// Notes, each time the page adds its panel's script, whether the page's own scripts, the bench's
+// start among them, have run by then.
+const notePanelScript = (fresh) => fresh.evaluateOnNewDocument(() => {
+  const append = Node.prototype.appendChild;
+  window.panelAddedAfterBenchStart = [];
+  Node.prototype.appendChild = function (node) {
+    if (node instanceof HTMLScriptElement && node.src.endsWith('/panel.js')) window.panelAddedAfterBenchStart.push(typeof benchStart === 'object');
+    return append.call(this, node);
+  };
+});
+
+// A spring in the address brings the panel's scripts at once, beside the program, which waits for
+// them: they still run only after the bench's start, which comes with the glue code and may come
+// later, and the first app has the spring.
+async function testPanelAtOnce(t) {
+  const { page, log } = await t.openDemo('?k=20', { prepare: notePanelScript });
+  const { added, stiffness } = await page.evaluate(() => ({ added: window.panelAddedAfterBenchStart, stiffness: Module._shipdriftStiffness() }));
+  t.check('the panel\'s scripts fetched at once run after the bench\'s start, and the first app has the address\'s spring',
+    added.length === 1 && added[0] && stiffness === 20 && log.errors.length === 0,
+    `added after the bench's start: ${JSON.stringify(added)}; k ${stiffness}${log.errors.length ? `; ${log.errors[0]}` : ''}`);
+}
+
 export const browserTests = [
   ['the page', testPage],
   ['nothing over the canvas', testNothingOverTheCanvas],
   ['the explanation page', testExplanationPage],
   ['the scripts in another order', testScriptOrder],
   ['what waits for the first frame', testAfterTheFirstFrame],
+  ['the panel after the first frame', testPanelAfterTheFirstFrame],
+  ['the panel at once', testPanelAtOnce],
   ...policyPages.map((policyPage) => [`Content-Security-Policy: ${policyPage.file}`, (t) => testContentSecurityPolicy(t, policyPage)]),
   ...wasmTypes.map((wasmType) => [`the .wasm as ${wasmType.type}`, (t) => testWasmType(t, wasmType)]),
 ];

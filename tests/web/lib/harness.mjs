@@ -143,8 +143,32 @@ export const withoutContexts = (refused) => (fresh) => fresh.evaluateOnNewDocume
 
 export const demoFirstFrame = /^shipdrift: first frame \d+ ms after navigation$/;
 
-// The demo's page at `url`, once its first frame is drawn.
-export const openDemo = (target, url, options) => openUntil(target, url, demoFirstFrame, options);
+export const panelReady = /^shipdrift: the panel is ready$/;
+
+// The demo's page at `url`, once its first frame is drawn and its panel's scripts, which come
+// after it, have come; with `whole: false` once its first frame is drawn.
+export async function openDemo(target, url, { whole = true, ...options } = {}) {
+  const opened = await openUntil(target, url, demoFirstFrame, options);
+  if (whole) await opened.log.waitFor(panelReady, 0, options.seconds);
+  return opened;
+}
+
+// A `prepare` for openDemo (with `whole: false`): the page's panel scripts (panel.js), which it
+// fetches after its first frame, wait until the test calls window.openPanel(), or, `failing`,
+// fail to load.
+export const panelGate = ({ failing }) => (fresh) => fresh.evaluateOnNewDocument((fails) => {
+  const append = Node.prototype.appendChild;
+  const held = [];
+  window.openPanel = () => {
+    window.panelOpen = true;
+    held.splice(0).forEach(([parent, script]) => append.call(parent, script));
+  };
+  Node.prototype.appendChild = function (node) {
+    if (!(node instanceof HTMLScriptElement) || !node.src.endsWith('/panel.js') || window.panelOpen) return append.call(this, node);
+    if (fails) setTimeout(() => node.dispatchEvent(new Event('error')), 0); else held.push([this, node]);
+    return node;
+  };
+}, failing);
 
 // Lets the page lay itself out again after a change of viewport.
 export const nextPaint = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
