@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -125,10 +126,11 @@ bool glyphsFromAtlas = false;
 int atlasCellBottom(int glyph) { return atlasBottom + glyph / glyphsPerBand * ofkit::glyphHeight; }
 int atlasSlot(int glyph) { return glyph % glyphsPerBand; }
 
-// The quad over the inked part of a run of cells of the image, whose first cell's bottom left
-// corner is texel (texelLeft, texelBottom) and lies at (left, bottom) in window pixels.
-void queueRun(int texelLeft, int texelBottom, float left, float bottom, const InkBox& ink) {
-    if (ink.empty()) return;
+// Writes at `out` the two triangles of the quad over the inked part of a run of cells of the
+// image, whose first cell's bottom left corner is texel (texelLeft, texelBottom) and lies at
+// (left, bottom) in window pixels; returns the end of what it wrote.
+ofkit::DrawVertex* writeRun(ofkit::DrawVertex* out, int texelLeft, int texelBottom, float left, float bottom,
+                            const InkBox& ink) {
     const float toClipX = 2.0f / static_cast<float>(ofkit::drawing::frameWidth());
     const float toClipY = 2.0f / static_cast<float>(ofkit::drawing::frameHeight());
     const float x0 = (left + static_cast<float>(ink.left)) * toClipX - 1.0f;
@@ -144,8 +146,56 @@ void queueRun(int texelLeft, int texelBottom, float left, float bottom, const In
                                           {x1, y0, u1, v0, {c[0], c[1], c[2], c[3]}},
                                           {x1, y1, u1, v1, {c[0], c[1], c[2], c[3]}},
                                           {x0, y1, u0, v1, {c[0], c[1], c[2], c[3]}}};
-    ofkit::DrawVertex* out = ofkit::drawing::appendVertices(ofkit::Primitive::triangles, 6);
     for (int corner : {0, 1, 2, 0, 2, 3}) *out++ = corners[corner];
+    return out;
+}
+
+const InkBox& inkOf(char character) {
+    return glyphs.ink[static_cast<std::size_t>(static_cast<unsigned char>(character) - ofkit::firstGlyphCode)];
+}
+
+// Each string is one band of the image, or more past 32 glyphs: the glyphs placed in its cells,
+// and one quad over the band's ink.
+void queueBands(std::string_view drawn, float left, float bottom) {
+    int band = -1;
+    int placed = 0;
+    InkBox ink;
+    const auto queueRun = [&] {
+        if (!ink.empty())
+            writeRun(ofkit::drawing::appendVertices(ofkit::Primitive::triangles, 6), 0, band * ofkit::glyphHeight, left,
+                     bottom, ink);
+    };
+    for (char character : drawn) {
+        if (band < 0 || placed == glyphsPerBand) {
+            if (band >= 0) {
+                queueRun();
+                left += static_cast<float>(glyphsPerBand * ofkit::glyphWidth);
+            }
+            if (ofkit::drawing::list().textBands == bandCount) ofkit::drawing::flush();
+            band = ofkit::drawing::list().textBands++;
+            placed = 0;
+            ink = {};
+        }
+        ink.add(inkOf(character), placed * ofkit::glyphWidth);
+        placeGlyph(ofkit::drawing::list().image, band * ofkit::glyphHeight, placed,
+                   static_cast<unsigned char>(character) - ofkit::firstGlyphCode);
+        ++placed;
+    }
+    queueRun();
+}
+
+// Each glyph with ink is a quad over its cell in the atlas, all of a string's in one append.
+void queueGlyphsFromAtlas(std::string_view drawn, float left, float bottom) {
+    const auto inked = static_cast<std::size_t>(
+        std::count_if(drawn.begin(), drawn.end(), [](char character) { return !inkOf(character).empty(); }));
+    ofkit::DrawVertex* out = ofkit::drawing::appendVertices(ofkit::Primitive::triangles, 6 * inked);
+    for (char character : drawn) {
+        const int glyph = static_cast<unsigned char>(character) - ofkit::firstGlyphCode;
+        const InkBox& ink = inkOf(character);
+        if (!ink.empty())
+            out = writeRun(out, atlasSlot(glyph) * ofkit::glyphWidth, atlasCellBottom(glyph), left, bottom, ink);
+        left += static_cast<float>(ofkit::glyphWidth);
+    }
 }
 
 }  // namespace
@@ -156,44 +206,23 @@ void ofDrawBitmapString(std::string_view text, float x, float y) {
     if (!anchorInWindow(x, y, windowX, windowY)) return;
     // Where glBitmap puts the cell: the raster position less the glyph origin, rounded down
     // after the rasteriser's tolerance of 1e-4 pixel, in the same float operations.
-    float left = std::floor(windowX + 0.0001f);
+    const float left = std::floor(windowX + 0.0001f);
     const float bottom = std::floor(windowY + 0.0001f - static_cast<float>(ofkit::glyphBaseline));
 
     ofkit::drawing::FrameText& frameText = ofkit::drawing::frameText();
     const std::size_t first = frameText.characters.size();
-    int band = -1;
-    int placed = 0;
-    InkBox ink;
     for (char character : text) {
         const auto code = static_cast<unsigned char>(character);
-        if (code < ofkit::firstGlyphCode || code > ofkit::lastGlyphCode) continue;
-        frameText.characters += character;
-        const int glyph = code - ofkit::firstGlyphCode;
-        const InkBox& glyphInk = glyphs.ink[static_cast<std::size_t>(glyph)];
-        if (glyphsFromAtlas) {
-            queueRun(atlasSlot(glyph) * ofkit::glyphWidth, atlasCellBottom(glyph),
-                     left + static_cast<float>(placed * ofkit::glyphWidth), bottom, glyphInk);
-            ++placed;
-            continue;
-        }
-        if (band < 0 || placed == glyphsPerBand) {
-            if (band >= 0) {
-                queueRun(0, band * ofkit::glyphHeight, left, bottom, ink);
-                left += static_cast<float>(glyphsPerBand * ofkit::glyphWidth);
-            }
-            if (ofkit::drawing::list().textBands == bandCount) ofkit::drawing::flush();
-            band = ofkit::drawing::list().textBands++;
-            placed = 0;
-            ink = {};
-        }
-        ink.add(glyphInk, placed * ofkit::glyphWidth);
-        placeGlyph(ofkit::drawing::list().image, band * ofkit::glyphHeight, placed, glyph);
-        ++placed;
+        if (code >= ofkit::firstGlyphCode && code <= ofkit::lastGlyphCode) frameText.characters += character;
     }
-    if (frameText.characters.size() == first) return;
-    if (band >= 0) queueRun(0, band * ofkit::glyphHeight, left, bottom, ink);
+    const std::string_view drawn = std::string_view(frameText.characters).substr(first);
+    if (drawn.empty()) return;
+    if (glyphsFromAtlas)
+        queueGlyphsFromAtlas(drawn, left, bottom);
+    else
+        queueBands(drawn, left, bottom);
     const std::uint8_t* color = ofkit::drawing::currentColor();
-    frameText.strings.push_back({first, frameText.characters.size() - first, {color[0], color[1], color[2]}});
+    frameText.strings.push_back({first, drawn.size(), {color[0], color[1], color[2]}});
 }
 
 void ofkit::drawing::useGlyphAtlas(bool fromAtlas) {
