@@ -30,6 +30,12 @@ void finish();
 // page's context, which the browser may take away and give back. The drawing state stays.
 void restoreRenderer();
 
+// Whether each glyph is drawn as its own quad over the font's glyphs, placed in the text image
+// once, rather than each string as a quad over its glyphs placed in the image as it is drawn.
+// The pixels are the same; the image then needs no upload after the first. A web page's choice,
+// where an upload costs more than the quads (ofBitmapText.cpp).
+void useGlyphAtlas(bool fromAtlas);
+
 // For the drawing calls.
 DrawList& list();
 const Matrix& currentTransform();

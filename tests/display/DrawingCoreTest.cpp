@@ -306,4 +306,27 @@ TEST(DrawingCoreTest, OnlyTextThatChangedIsUploadedAgain) {
     ofFlushBitmapStrings();
 }
 
+// With the glyph atlas the image holds every glyph from the first batch on, and text that
+// changes changes only the quads: one per glyph with ink, none for a blank.
+TEST(DrawingCoreTest, WithTheGlyphAtlasChangingTextUploadsNothing) {
+    const ofkit::DrawList& list = ofkit::drawing::list();
+    ofkit::drawing::useGlyphAtlas(true);
+    ofSetupScreen();
+    ofDrawBitmapString("x", 10.0f, 20.0f);
+    ofFlushBitmapStrings();
+    for (const char* velocity : {"Diff Velocity X: 1.0000000", "Diff Velocity Y: -2.0000002"}) {
+        SCOPED_TRACE(velocity);
+        ofSetupScreen();
+        ofDrawBitmapString(velocity, 10.0f, 40.0f);
+        EXPECT_FALSE(list.image.changed());
+        EXPECT_EQ(list.textBands, 0);
+        const auto inked = std::count_if(velocity, velocity + std::char_traits<char>::length(velocity),
+                                         [](char character) { return character != ' '; });
+        ASSERT_EQ(list.commands.size(), 1u);
+        EXPECT_EQ(list.commands[0].count, static_cast<std::uint32_t>(inked) * 6u);
+        ofFlushBitmapStrings();
+    }
+    ofkit::drawing::useGlyphAtlas(false);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The kit draws bitmap text in batches; every pixel must be the one that GL's own bitmap path
-// sets: glRasterPos at the anchor, then glutBitmapCharacter for each character.
+// sets: glRasterPos at the anchor, then glutBitmapCharacter for each character. So must the
+// glyph atlas's quads, one per glyph, that a web page draws instead.
 
-#include "support/Framebuffer.h"
+#include "ofDrawing.h"
 #include "ofKit.h"
 #include "ofKitControl.h"
+#include "support/Framebuffer.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -126,6 +128,7 @@ protected:
         placeKitWindowOnScreen();
     }
     void TearDown() override {
+        ofkit::drawing::useGlyphAtlas(false);
         resizeKitWindow(1024, 768);
         ofStopApp();
     }
@@ -147,7 +150,11 @@ TEST_F(TextPathTest, DemoReadoutsMatchTheBitmapPathAtEverySize) {
             const std::vector<PlacedText> texts = demoReadouts(value);
             const Frame reference = drawTexts(texts, false, demoWorld, demoSegments);
             ASSERT_TRUE(hasInk(reference));
-            expectSamePixels(drawTexts(texts, true, demoWorld, demoSegments), reference);
+            for (bool fromAtlas : {false, true}) {
+                SCOPED_TRACE(fromAtlas ? "glyph atlas" : "bands");
+                ofkit::drawing::useGlyphAtlas(fromAtlas);
+                expectSamePixels(drawTexts(texts, true, demoWorld, demoSegments), reference);
+            }
         }
     }
 }
@@ -194,7 +201,11 @@ TEST_F(TextPathTest, ClippingAndPlacementMatchTheBitmapPath) {
         SCOPED_TRACE(clip.name);
         const Frame reference = drawTexts({clip.placed}, false, noTransform);
         ASSERT_EQ(hasInk(reference), clip.visible);
-        expectSamePixels(drawTexts({clip.placed}, true, noTransform), reference);
+        for (bool fromAtlas : {false, true}) {
+            SCOPED_TRACE(fromAtlas ? "glyph atlas" : "bands");
+            ofkit::drawing::useGlyphAtlas(fromAtlas);
+            expectSamePixels(drawTexts({clip.placed}, true, noTransform), reference);
+        }
     }
 }
 

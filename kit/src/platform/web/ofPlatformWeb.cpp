@@ -278,6 +278,8 @@ void openWindow(int width, int height, int /*mode*/) {
             "this browser offers no WebGL; turn on hardware acceleration in its settings, or open the page in "
             "another browser.");
     }
+    // Each upload of the text image is a trip through the browser that costs more than the glyphs' quads.
+    ofkit::drawing::useGlyphAtlas(true);
     ofkitWebListen(keyNames.data(), keyEvent, loseFocus, visibilityChanged, contextLost, contextRestored);
     repaintOnNewLook();
     ofkit::frame::holdClockUntilSteadyPace(true);

@@ -20,7 +20,9 @@
 mergeInto(LibraryManager.library, {
   // `period`: the display's frame interval in ms, as two animation frames in a row last measured
   // it (`previous`: the last one's time, or -1 when the frame after it was not asked for at once).
-  $ofkitFrames: { pass: 0, running: false, requested: false, timer: 0, period: 1000 / 60, previous: -1 },
+  // `pass` is the core's pass as the program names it, `passFunction` the same as a function,
+  // looked up once, and `rest` what the last pass returned.
+  $ofkitFrames: { pass: 0, passFunction: null, rest: 0, running: false, requested: false, timer: 0, period: 1000 / 60, previous: -1 },
   $ofkitFrames__deps: ['ofkitWebFramesHeld'],
   $ofkitFrames__postset: "Module['pauseFrames'] = function () { _ofkitStopFrames(); _ofkitWebFramesHeld(); };\n"
     + "Module['resumeFrames'] = function () { if (ofkitFrames.pass) _ofkitRunFrames(ofkitFrames.pass); };",
@@ -33,19 +35,22 @@ mergeInto(LibraryManager.library, {
     requestAnimationFrame(ofkitAnimationFrame);
   },
 
+  // The pass, as callUserCallback runs it: one function made once, as for the animation frames.
+  $ofkitRunPass__deps: ['$ofkitFrames'],
+  $ofkitRunPass: function () { ofkitFrames.rest = ofkitFrames.passFunction(); },
+
   // One function for every animation frame, made once: not a new closure each frame. (It and
   // ofkitFrameDue ask for the next frame through ofkitRequestFrame, which depends on them.)
-  $ofkitAnimationFrame__deps: ['$ofkitFrames', '$ofkitFrameDue', '$callUserCallback'],
+  $ofkitAnimationFrame__deps: ['$ofkitFrames', '$ofkitFrameDue', '$ofkitRunPass', '$callUserCallback'],
   $ofkitAnimationFrame: function (time) {
     ofkitFrames.requested = false;
     if (!ofkitFrames.running) return;
     var interval = time - ofkitFrames.previous;
     if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
     ofkitFrames.previous = -1;
-    var rest = 0;
-    callUserCallback(function () {
-      rest = {{{ makeDynCall('d', 'ofkitFrames.pass') }}}();
-    });
+    ofkitFrames.rest = 0;
+    callUserCallback(ofkitRunPass);
+    var rest = ofkitFrames.rest;
     if (!ofkitFrames.running || rest < 0) return;
     // The next pass is due within a frame: the next animation frame runs it. Later, a timer asks
     // for an animation frame once it is due. Chromium runs an animation frame asked for between
@@ -73,6 +78,7 @@ mergeInto(LibraryManager.library, {
   ofkitRunFrames__deps: ['$ofkitFrames', 'ofkitWakeFrames'],
   ofkitRunFrames: function (pass) {
     ofkitFrames.pass = pass;
+    ofkitFrames.passFunction = {{{ makeDynCall('d', 'pass') }}};
     ofkitFrames.running = true;
     _ofkitWakeFrames();
   },
