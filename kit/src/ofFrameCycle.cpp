@@ -8,7 +8,6 @@
 #include "ofPlatform.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -412,7 +411,7 @@ bool running() { return !runner.quitRequested; }
 void loopEnded() { endRun(); }
 
 void displayUnusable(const std::string& problem) {
-    std::fputs((ofkit::platform::programName() + ": " + problem + "\n").c_str(), stderr);
+    ofkit::platform::writeErrorLine(ofkit::platform::programName() + ": " + problem);
     std::exit(1);
 }
 

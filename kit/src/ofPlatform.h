@@ -66,6 +66,10 @@ void showFrameText(const drawing::FrameText& text);
 // installs another (ofSetMillisecondClock).
 std::uint64_t monotonicMilliseconds();
 
+// Writes `line` and a line break where the platform shows errors: stderr, or a page's error line.
+// A page's WebAssembly then links no C library stdio for the kit's few error lines.
+void writeErrorLine(const std::string& line);
+
 // Calls `pass` again and again until it returns false, then reports frame::loopEnded(). A
 // desktop calls it in a plain loop; a web page hands it to the browser, once per animation frame.
 [[noreturn]] void repeatPasses(bool (*pass)());
@@ -166,8 +170,8 @@ bool running();
 [[noreturn]] void loopEnded();
 
 // The window cannot be opened, or the window system failed under it. `problem` says what is
-// wrong and what to do; the core writes "<program name>: <problem>" as one line on stderr and
-// ends the process with status 1.
+// wrong and what to do; the core writes "<program name>: <problem>" as one error line
+// (platform::writeErrorLine) and ends the process with status 1.
 [[noreturn]] void displayUnusable(const std::string& problem);
 
 }  // namespace ofkit::frame

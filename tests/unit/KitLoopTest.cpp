@@ -93,6 +93,9 @@ std::uint64_t monotonicMilliseconds() { return ofManualClock::milliseconds; }
 
 void clockStarted() { journal.push_back("clock started"); }
 
+// As a desktop writes it.
+void writeErrorLine(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
+
 void showFrameText(const ofkit::drawing::FrameText& text) {
     std::string lines;
     for (const ofkit::drawing::FrameString& string : text.strings)

@@ -339,6 +339,11 @@ void repeatPasses(bool (*pass)()) {
 
 void setSwapInterval(int /*interval*/) {}
 
+// The page's error line (Module.printErr), without the C library's stdio and its file table.
+EM_JS(void, printErrorLine, (const char* line), { err(UTF8ToString(line)); });
+
+void writeErrorLine(const std::string& line) { printErrorLine(line.c_str()); }
+
 // performance.now(), read directly: the C++ clock reaches it through clock_gettime and its
 // conversions, which cost several times as much, and the kit reads the clock a few times a pass.
 std::uint64_t monotonicMilliseconds() { return static_cast<std::uint64_t>(emscripten_get_now()); }

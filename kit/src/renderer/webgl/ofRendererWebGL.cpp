@@ -6,6 +6,7 @@
 // rasteriser sets their edge pixels differently.
 
 #include "ofDrawList.h"
+#include "ofPlatform.h"
 #include "ofRenderer.h"
 
 #include <GLES2/gl2.h>
@@ -14,7 +15,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -89,7 +89,7 @@ GLuint link() {
     // is linked again once it is given back: no fault of the shaders.
     constexpr GLenum contextLostWebGL = 0x9242;
     if (!linked && glGetError() != contextLostWebGL)
-        std::fputs("ofKit: a WebGL shader did not link; nothing will be drawn.\n", stderr);
+        ofkit::platform::writeErrorLine("ofKit: a WebGL shader did not link; nothing will be drawn.");
     return program;
 }
 
