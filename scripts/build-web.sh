@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the demo's web page into build-web/site/ (index.html, its style and scripts, shipdrift.js,
+# Builds the demo's web page into build-web/site/ (index.html with its style and first scripts,
 # shipdrift.wasm, runs.wasm) with emscripten, and its explanation page (explanation.html, drift.png) with pandoc, together with
 # the programs the browser tests run (build-web/test-site/, and build-web/tools/driftplot.js for
 # Node.js).

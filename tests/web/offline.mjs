@@ -11,7 +11,7 @@ const cacheNames = (page) => page.evaluate(() => caches.keys());
 // Another build: one file changed, the worker written again, as the build does. Returns the
 // cmake run's outcome.
 function anotherBuild(copy) {
-  fs.appendFileSync(path.join(copy.site, 'fit.js'), '// another build\n');
+  fs.appendFileSync(path.join(copy.site, 'panel.js'), '// another build\n');
   return spawnSync('cmake', [`-DSITE=${copy.site}`, `-DTEMPLATE=${fileURLToPath(new URL('../../web/service-worker.js.in', import.meta.url))}`,
     '-P', fileURLToPath(new URL('../../web/offline-cache.cmake', import.meta.url))], { encoding: 'utf8' });
 }
@@ -65,7 +65,7 @@ async function testOffline(t) {
       return response ? (await response.arrayBuffer()).byteLength : -1;
     })), files);
     const stale = files.filter((file, index) => served[index] !== fs.statSync(path.join(copy.site, file)).size);
-    const scriptChanged = await next.page.evaluate(async () => (await (await fetch('fit.js')).text()).includes('another build'));
+    const scriptChanged = await next.page.evaluate(async () => (await (await fetch('panel.js')).text()).includes('another build'));
     t.check('a new build replaces the old cache on the next visit, every file from the new build and the old cache gone',
       written.status === 0 && stale.length === 0 && scriptChanged,
       `${written.stderr ?? ''}${stale.length ? `stale: ${stale.join(', ')}` : `${files.length} files from ${(await cacheNames(next.page)).join(', ')}`}`);

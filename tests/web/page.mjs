@@ -1,6 +1,7 @@
 // The demo's page itself: its weight, its first frame and its end, the explanation page made from
 // docs/physics.md and the README's section on what you see, and the Content-Security-Policy.
 
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -12,8 +13,8 @@ const pageWeightLimit = 160 * 1024;
 
 async function testPage(t) {
   const site = path.join(t.buildWeb, 'site');
-  // The page, every file it names for loading (its style, scripts and the preloaded wasm), and the
-  // runs' module and the panel's scripts that page.js fetches.
+  // The page with its style and first scripts, every file it names for loading (the preloaded
+  // wasm), and the runs' module and the panel's scripts that page.js fetches.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   const loaded = [...html.matchAll(/<(?:script [^>]*src|link rel="(?:stylesheet|preload)" href)="([^"]+)"/g)].map((match) => match[1])
     .concat('runs.wasm', 'panel.js');
@@ -87,7 +88,13 @@ async function testScriptOrder(t) {
     const web = fileURLToPath(new URL('../../web/', import.meta.url));
     const read = (file) => fs.readFileSync(path.join(web, file), 'utf8');
     const glue = fs.readFileSync(path.join(t.buildWeb, 'program', 'shipdrift.js'), 'utf8');
-    fs.writeFileSync(path.join(copy.site, 'shipdrift.js'), [read('readouts.js'), read('bench-start.js'), glue].join('\n'));
+    const reordered = path.join(copy.root, 'shipdrift.js');
+    fs.writeFileSync(reordered, [read('readouts.js'), read('bench-start.js'), glue].join('\n'));
+    const firstScripts = ['fit.js', 'page.js'].map((file) => path.join(t.buildWeb, 'page-scripts', file));
+    const written = spawnSync('cmake', [`-DPAGE=${web}index.html`, `-DSTYLE=${web}page.css`,
+      `-DSCRIPTS=${[...firstScripts, reordered].join(';')}`, `-DOUTPUT=${path.join(copy.site, 'index.html')}`,
+      '-P', `${web}inline-page.cmake`], { encoding: 'utf8' });
+    if (written.status !== 0) throw new Error(`inline-page.cmake: ${written.stderr}`);
     fs.writeFileSync(path.join(copy.site, 'panel.js'), ['bench.js', 'offline.js', 'controls.js', 'panel.js'].map(read).join('\n'));
     const { page, log } = await t.openDemo('?paused=1', { base: copy.base });
     await readoutsListed(page);
@@ -166,18 +173,18 @@ async function testExplanationPage(t) {
   t.check('the explanation loads with no errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
 }
 
-// The Content-Security-Policy: no inline script or eval, and nothing the page loads is refused.
-// An inline script put in afterwards is refused and reported, so the watch is known to work. The
-// policy is, directive by directive, exactly the sources the page needs: `sources(styleDigest)`
-// gives them, from the digest of the page's own <style>.
+// The Content-Security-Policy: no inline script but the page's own, no eval, and nothing the page
+// loads is refused. An inline script put in afterwards is refused and reported, so the watch is
+// known to work. The policy is, directive by directive, exactly the sources the page needs:
+// `sources(digests)` gives them, from the digests of the page's own <style> and inline scripts.
 const policyPages = [
   {
     file: 'index.html',
     ready: /^shipdrift: offline copy registered$/,
-    sources: (styleDigest) => ({
+    sources: ({ style, scripts }) => ({
       'default-src': "'none'",
-      'script-src': "'self' 'wasm-unsafe-eval'",
-      'style-src': `'sha256-${styleDigest}'`,
+      'script-src': ["'self'", ...scripts.map((digest) => `'sha256-${digest}'`), "'wasm-unsafe-eval'"].join(' '),
+      'style-src': `'sha256-${style}'`,
       'img-src': "'self'",
       'connect-src': "'self'",
       'manifest-src': "'self'",
@@ -212,9 +219,10 @@ async function testContentSecurityPolicy(t, { file, ready, sources }) {
   });
   if (ready) await log.waitFor(ready);
   else await pageLoaded(page);
-  const { policy, style } = await page.evaluate(() => ({
+  const { policy, style, scripts } = await page.evaluate(() => ({
     policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
     style: document.querySelector('style')?.textContent ?? '',
+    scripts: [...document.querySelectorAll('script:not([src])')].map((script) => script.textContent),
   }));
   const violations = () => log.lines.filter((line) => line.startsWith('policy violation: '));
   const clean = violations().length === 0;
@@ -232,7 +240,8 @@ async function testContentSecurityPolicy(t, { file, ready, sources }) {
 
   const given = Object.fromEntries(policy.split(';').map((directive) => directive.trim().split(/\s+/))
     .filter(([name]) => name).map(([name, ...list]) => [name, list.join(' ')]));
-  const wanted = sources(createHash('sha256').update(style).digest('base64'));
+  const digest = (text) => createHash('sha256').update(text).digest('base64');
+  const wanted = sources({ style: digest(style), scripts: scripts.map(digest) });
   const names = [...new Set([...Object.keys(wanted), ...Object.keys(given)])];
   const wrong = names.filter((name) => given[name] !== wanted[name])
     .map((name) => `${name}: ${given[name] ?? 'missing'}${wanted[name] ? ` where the page needs ${wanted[name]}` : ', not needed'}`);
