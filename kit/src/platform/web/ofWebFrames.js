@@ -48,19 +48,26 @@ mergeInto(LibraryManager.library, {
     if (!ofkitFrames.running) return;
     var interval = time - ofkitFrames.previous;
     if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
-    // The next animation frame is asked for before the pass and let go after it if the pass rests:
-    // most passes keep it, and Chromium's requestAnimationFrame costs about half as much here as
-    // after the pass's WebGL calls (a profile of the page playing: 17-19 us a frame against 24-36).
-    ofkitFrames.previous = time;
-    ofkitRequestFrame();
+    // Frames that follow one another (the last pass asked for this one at once) ask for the next
+    // before the pass, and let it go after it if the pass rests: Chromium's requestAnimationFrame
+    // costs about half as much there as after the pass's WebGL calls (a profile of the page
+    // playing: 17-19 us a frame against 24-36). After a rest the next is asked for after the pass,
+    // as a request let go still brings the browser's next frame, with nothing in it.
+    var asked = ofkitFrames.previous >= 0;
+    ofkitFrames.previous = -1;
+    if (asked) ofkitRequestFrame();
     ofkitFrames.woken = false;
     ofkitFrames.rest = 0;
     callUserCallback(ofkitRunPass);
     var rest = ofkitFrames.rest;
-    if (ofkitFrames.woken || (ofkitFrames.running && rest >= 0 && rest <= ofkitFrames.period)) return;
-    cancelAnimationFrame(ofkitFrames.request);
+    var next = ofkitFrames.running && rest >= 0 && rest <= ofkitFrames.period;
+    if (next) ofkitFrames.previous = time;
+    if (next || ofkitFrames.woken) {
+      ofkitRequestFrame();
+      return;
+    }
+    if (asked) cancelAnimationFrame(ofkitFrames.request);
     ofkitFrames.requested = false;
-    ofkitFrames.previous = -1;
     if (!ofkitFrames.running || rest < 0) return;
     // The next pass is due later than the next frame: a timer asks for an animation frame once it
     // is due. Chromium runs an animation frame asked for between frames at once, so a timer set
