@@ -21,8 +21,9 @@ mergeInto(LibraryManager.library, {
   // `period`: the display's frame interval in ms, as two animation frames in a row last measured
   // it (`previous`: the last one's time, or -1 when the frame after it was not asked for at once).
   // `pass` is the core's pass as the program names it, `passFunction` the same as a function,
-  // looked up once, and `rest` what the last pass returned.
-  $ofkitFrames: { pass: 0, passFunction: null, rest: 0, running: false, requested: false, timer: 0, period: 1000 / 60, previous: -1 },
+  // looked up once, and `rest` what the last pass returned. `request` is the animation frame asked
+  // for, and `woken` says that ofkitWakeFrames() came since the last animation frame began.
+  $ofkitFrames: { pass: 0, passFunction: null, rest: 0, running: false, requested: false, timer: 0, request: 0, woken: false, period: 1000 / 60, previous: -1 },
   $ofkitFrames__deps: ['ofkitWebFramesHeld'],
   $ofkitFrames__postset: "Module['pauseFrames'] = function () { _ofkitStopFrames(); _ofkitWebFramesHeld(); };\n"
     + "Module['resumeFrames'] = function () { if (ofkitFrames.pass) _ofkitRunFrames(ofkitFrames.pass); };",
@@ -32,7 +33,7 @@ mergeInto(LibraryManager.library, {
   $ofkitRequestFrame: function () {
     if (ofkitFrames.requested) return;
     ofkitFrames.requested = true;
-    requestAnimationFrame(ofkitAnimationFrame);
+    ofkitFrames.request = requestAnimationFrame(ofkitAnimationFrame);
   },
 
   // The pass, as callUserCallback runs it: one function made once, as for the animation frames.
@@ -47,22 +48,33 @@ mergeInto(LibraryManager.library, {
     if (!ofkitFrames.running) return;
     var interval = time - ofkitFrames.previous;
     if (ofkitFrames.previous >= 0 && interval >= 4 && interval <= 50) ofkitFrames.period = interval;
+    // Frames that follow one another (the last pass asked for this one at once) ask for the next
+    // before the pass, and let it go after it if the pass rests: Chromium's requestAnimationFrame
+    // costs about half as much there as after the pass's WebGL calls (a profile of the page
+    // playing: 17-19 us a frame against 24-36). After a rest the next is asked for after the pass,
+    // as a request let go still brings the browser's next frame, with nothing in it.
+    var asked = ofkitFrames.previous >= 0;
     ofkitFrames.previous = -1;
+    if (asked) ofkitRequestFrame();
+    ofkitFrames.woken = false;
     ofkitFrames.rest = 0;
     callUserCallback(ofkitRunPass);
     var rest = ofkitFrames.rest;
-    if (!ofkitFrames.running || rest < 0) return;
-    // The next pass is due within a frame: the next animation frame runs it. Later, a timer asks
-    // for an animation frame once it is due. Chromium runs an animation frame asked for between
-    // frames at once, so a timer set earlier (to catch the display's frame before) would bring a
-    // pass that comes too soon and another one after it; Firefox waits for its next refresh, so
-    // the pass comes on the first display frame at or after the time due. The timer is set from
-    // the pass's end and a millisecond late, as the core reads its clock in whole milliseconds.
-    if (rest <= ofkitFrames.period) {
-      ofkitFrames.previous = time;
+    var next = ofkitFrames.running && rest >= 0 && rest <= ofkitFrames.period;
+    if (next) ofkitFrames.previous = time;
+    if (next || ofkitFrames.woken) {
       ofkitRequestFrame();
       return;
     }
+    if (asked) cancelAnimationFrame(ofkitFrames.request);
+    ofkitFrames.requested = false;
+    if (!ofkitFrames.running || rest < 0) return;
+    // The next pass is due later than the next frame: a timer asks for an animation frame once it
+    // is due. Chromium runs an animation frame asked for between frames at once, so a timer set
+    // earlier (to catch the display's frame before) would bring a pass that comes too soon and
+    // another one after it; Firefox waits for its next refresh, so the pass comes on the first
+    // display frame at or after the time due. The timer is set from the pass's end and a
+    // millisecond late, as the core reads its clock in whole milliseconds.
     ofkitFrames.timer = setTimeout(ofkitFrameDue, rest + 1);
   },
 
@@ -88,6 +100,7 @@ mergeInto(LibraryManager.library, {
   ofkitWakeFrames__deps: ['$ofkitFrames', '$ofkitRequestFrame'],
   ofkitWakeFrames: function () {
     if (!ofkitFrames.running) return;
+    ofkitFrames.woken = true;
     clearTimeout(ofkitFrames.timer);
     ofkitFrames.timer = 0;
     ofkitRequestFrame();
