@@ -609,22 +609,20 @@
     var notice = element('bench-notice');
     var bottom = notice.hidden ? panelBox.bottom : Math.max(panelBox.bottom, notice.getBoundingClientRect().bottom);
     var below = !side && phoneUpright.matches;
-    // Beside the canvas, clear of it by the panel's margin: a plot that touches the canvas, its
-    // line included, is painted over it, and Chromium then gives it a layer of its own.
-    var left = side ? panelBox.left + 8 : 8;
+    var left = side ? panelBox.left : 8;
     var width = Math.min(view.clientWidth - left - 8, side ? 480 : 640);
     if (!side) left = (view.clientWidth - width) / 2;
     var height = below ? 260 : Math.min(view.clientHeight - bottom - 16, side ? 320 : 260);
     room = width >= 200 && height >= 150;
+    plot.classList.toggle('below', below);
     var wanted = settings.plot && !!context;
     element('plot-shown').title = wanted && !room ? 'No room for the plot beside or under the demo: a larger window shows it.' : '';
     plot.hidden = !(wanted && room);
     if (plot.hidden) return;
-    // Placed in the panel's box rather than fixed in the window: a fixed plot might overlap the
-    // canvas once the page scrolls, so Chromium gives it a layer of its own, which every frame's
-    // commit then carries. Where the page does not scroll the two places are the same.
-    plot.style.left = left - panelBox.left + 'px';
-    plot.style.top = bottom + 8 - panelBox.top + 'px';
+    // Under the panel it is placed in the panel's box, and scrolls with the page; elsewhere in the window's.
+    var origin = below ? panelBox : { left: 0, top: 0 };
+    plot.style.left = left - origin.left + 'px';
+    plot.style.top = bottom + 8 - origin.top + 'px';
     plot.style.width = width + 'px';
     plot.style.height = height + 'px';
     var ratio = window.devicePixelRatio || 1;

@@ -467,37 +467,6 @@ async function testPlotPlace(t, { name, viewport, where, scrolled = false }) {
     `canvas ${canvas.right - canvas.left} px wide (${without.canvas.right - without.canvas.left} without), plot at (${plot.left}, ${plot.top})-(${plot.right}, ${plot.bottom})`);
 }
 
-// Every frame's commit carries each of the page's composited layers. The plot beside the canvas,
-// placed clear of it, is painted with the rest of the page: a layer that draws belongs to a
-// canvas or to the page's root, none to the plot's figure (which a plot fixed in the window, or
-// one touching the canvas, gets in Chromium); the browser's own (a scroll bar's) belong to no
-// element. Other browsers are not asked.
-async function testPlotInNoLayerOfItsOwn(t) {
-  if (t.kind !== 'chromium') return;
-  const { page } = await t.openDemo('', { viewport: { width: 1600, height: 900 } });
-  await waitInPage(page, () => !document.getElementById('plot').hidden);
-  const session = await page.createCDPSession();
-  const { root } = await session.send('DOM.getDocument');
-  const backendIdOf = async (selector) => {
-    const { nodeId } = await session.send('DOM.querySelector', { nodeId: root.nodeId, selector });
-    return (await session.send('DOM.describeNode', { nodeId })).node.backendNodeId;
-  };
-  const owners = new Map([[root.backendNodeId, 'the document'], [await backendIdOf('html'), 'the page\'s root'],
-    [await backendIdOf('#canvas'), 'the demo\'s canvas'], [await backendIdOf('#plot-canvas'), 'the plot\'s canvas']]);
-  // The demo draws every frame, so a new layer tree comes with each; the first after LayerTree is
-  // enabled names no layer's element yet.
-  const layers = new Promise((resolve) => session.on('LayerTree.layerTreeDidChange', ({ layers }) => {
-    if (layers?.some((layer) => layer.backendNodeId)) resolve(layers);
-  }));
-  await session.send('LayerTree.enable');
-  const drawing = (await layers).filter((layer) => layer.drawsContent && layer.width > 0 && layer.height > 0 && layer.backendNodeId);
-  await session.send('LayerTree.disable');
-  const names = await Promise.all(drawing.map(async (layer) => owners.get(layer.backendNodeId)
-    ?? (await session.send('DOM.describeNode', { backendNodeId: layer.backendNodeId })).node.localName));
-  t.check('the plot beside the canvas has no composited layer of its own: every layer that draws is a canvas\'s or the root\'s',
-    names.includes('the plot\'s canvas') && names.every((name) => [...owners.values()].includes(name)), names.join(', '));
-}
-
 // The spring from the address: taken with no line, shown beside the rate, kept in the address;
 // at k=40 and 15 frames per second the RK4 step is unstable (its step past 2b/k), so the red
 // ship's swings grow past where it started while Euler's die away.
@@ -691,5 +660,4 @@ export const browserTests = [
   ['bench: the error plot', testErrorPlot],
   ['bench: fps=0 and a #fragment in the address', testDisplayRateAndFragmentInTheAddress],
   ...plotScreens.map((screen) => [`bench: the plot on ${screen.name}`, (t) => testPlotPlace(t, screen)]),
-  ['bench: the plot in no layer of its own', testPlotInNoLayerOfItsOwn],
 ];
