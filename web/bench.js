@@ -603,6 +603,9 @@
   function placePlot() {
     if (!plotStarted) return;
     var view = document.documentElement;
+    // The page's own width: the window's less the room kept for a scroll bar, which Chromium
+    // counts in the root's width while no scroll bar is shown, and where it clips what is placed.
+    var pageWidth = element('page').clientWidth;
     var panelBox = element('panel').getBoundingClientRect();
     // The page's style picks the layout; the notice hangs under a panel that is under the canvas.
     var side = getComputedStyle(element('page')).flexDirection === 'row';
@@ -610,8 +613,8 @@
     var bottom = notice.hidden ? panelBox.bottom : Math.max(panelBox.bottom, notice.getBoundingClientRect().bottom);
     var below = !side && phoneUpright.matches;
     var left = side ? panelBox.left : 8;
-    var width = Math.min(view.clientWidth - left - 8, side ? 480 : 640);
-    if (!side) left = (view.clientWidth - width) / 2;
+    var width = Math.min(pageWidth - left - 8, side ? 480 : 640);
+    if (!side) left = (pageWidth - width) / 2;
     var height = below ? 260 : Math.min(view.clientHeight - bottom - 16, side ? 320 : 260);
     room = width >= 200 && height >= 150;
     plot.classList.toggle('below', below);

@@ -433,9 +433,12 @@ async function testAddressRoundTrip(t) {
 }
 
 // The plot takes the room the canvas leaves: beside it on a desktop screen, under it on a phone
-// held upright, and the canvas is as large with the plot as without it.
+// held upright, and the canvas is as large with the plot as without it. In view means within the
+// page's width, not in the room kept for a scroll bar, where Chromium clips it.
 const plotScreens = [
   { name: 'a desktop screen', viewport: { width: 1920, height: 1080 }, where: 'beside' },
+  // Narrower than the plot's widest beside the panel: the room left decides its width.
+  { name: 'a desktop screen of 1600 x 900', viewport: { width: 1600, height: 900 }, where: 'beside' },
   { name: 'a small desktop screen', viewport: { width: 1366, height: 768 }, where: 'beside' },
   // Its panel lists the readouts as well, which leave no room in view: the page scrolls to the plot.
   { name: 'a phone upright', viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, where: 'under', scrolled: true },
@@ -452,7 +455,7 @@ async function testPlotPlace(t, { name, viewport, where, scrolled = false }) {
       };
       const root = document.documentElement;
       return { canvas: box('canvas'), panel: box('panel'), plot: box('plot'), shown: !document.getElementById('plot').hidden,
-        width: root.clientWidth, height: onThePage ? root.scrollHeight : root.clientHeight, scrolls: root.scrollHeight > root.clientHeight };
+        width: document.getElementById('page').clientWidth, height: onThePage ? root.scrollHeight : root.clientHeight, scrolls: root.scrollHeight > root.clientHeight };
     }, scrolled);
     await page.close();
     return found;
